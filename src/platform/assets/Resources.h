@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Template;
+class GameObject;
+
+// Content loaded by resource path ("Stage/Stage_1", "MasterData/parameter") from one asset root.
+class Resources {
+public:
+    static void SetRoot(std::filesystem::path root);
+    static const std::filesystem::path& Root();
+
+    // The file behind a resource path, trying the given extensions in order. Paths that leave the
+    // root ("..", absolute paths, links pointing outside) are refused with a logged error.
+    static std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                        const std::vector<std::string>& extensions);
+
+    // A text asset (".txt", ".csv", ".tsv", ".json" or no extension), or nothing with a logged error.
+    static std::optional<std::string> LoadText(std::string_view path);
+
+    // A template (".json"), parsed once and cached; nullptr with a logged error when it cannot be loaded.
+    static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+
+    static void ClearCache();
+};
+
+// Copies a template into the scene under parent (nullptr: a root); the copy's root is named after the
+// template with "(Clone)". Returns nullptr when the template is missing or broken.
+GameObject* Instantiate(std::string_view templatePath, GameObject* parent = nullptr);
+GameObject* Instantiate(const Template& source, GameObject* parent = nullptr);
+// Copies a live object and everything below it, named after it with "(Clone)".
+GameObject* Instantiate(GameObject& original, GameObject* parent = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// Behaviour attached to a scene object. The engine calls the hooks; see docs/architecture.md.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool IsActiveAndEnabled() const;
+    bool IsBeingDestroyed() const { return destroying_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Hooks; each runs only while the component is enabled and its object is active.
+    virtual void OnCreate() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnCollisionBegin(const Collision&) {}
+    virtual void OnCollisionContinue(const Collision&) {}
+    virtual void OnCollisionEnd(const Collision&) {}
+    virtual void OnTriggerBegin(Collider&) {}
+    virtual void OnTriggerContinue(Collider&) {}
+    virtual void OnTriggerEnd(Collider&) {}
+    virtual void OnPause(bool) {}
+    virtual void OnDestroyed() {}
+
+    // Delayed sequences, started and stopped by name. Starting runs the sequence up to its first wait.
+    void StartSequence(std::string name, Sequence sequence);
+    void StopSequence(std::string_view name);
+    void StopAllSequences();
+    bool IsSequenceRunning(std::string_view name) const;
+
+    // A named action run once after a number of seconds of game time.
+    void CallLater(std::string name, double seconds, std::function<void()> action);
+    void CancelCall(std::string_view name);
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool destroying_ = false;
+    std::size_t engineIndex_ = SIZE_MAX;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/core/Diagnostics.h"
+
+#include <map>
+
+namespace platform {
+namespace {
+std::function<void(const std::string&)> sink;
+std::function<std::uint64_t()> frameSource;
+std::vector<std::pair<std::string, std::function<Json()>>>& Sections() {
+    static std::vector<std::pair<std::string, std::function<Json()>>> sections;
+    return sections;
+}
+std::map<std::string, ScriptCommands::Handler, std::less<>>& Commands() {
+    static std::map<std::string, ScriptCommands::Handler, std::less<>> commands;
+    return commands;
+}
+}  // namespace
+
+bool EventLog::Enabled() { return static_cast<bool>(sink); }
+
+void EventLog::Write(std::string_view event, const Json& fields) {
+    if (!sink) return;
+    Json line = Json::object();
+    line["frame"] = frameSource ? frameSource() : 0;
+    line["event"] = std::string(event);
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    sink(line.dump());
+}
+
+void EventLog::SetSink(std::function<void(const std::string&)> value) { sink = std::move(value); }
+void EventLog::SetFrameSource(std::function<std::uint64_t()> value) { frameSource = std::move(value); }
+
+void StateDump::Register(std::string section, std::function<Json()> producer) {
+    for (auto& entry : Sections()) {
+        if (entry.first == section) {
+            entry.second = std::move(producer);
+            return;
+        }
+    }
+    Sections().emplace_back(std::move(section), std::move(producer));
+}
+
+Json StateDump::Collect() {
+    Json state = Json::object();
+    for (auto& [section, producer] : Sections()) state[section] = producer();
+    return state;
+}
+
+void StateDump::Clear() { Sections().clear(); }
+
+void ScriptCommands::Register(std::string name, Handler handler) { Commands()[std::move(name)] = std::move(handler); }
+
+const ScriptCommands::Handler* ScriptCommands::Find(std::string_view name) {
+    auto it = Commands().find(name);
+    return it == Commands().end() ? nullptr : &it->second;
+}
+
+void ScriptCommands::Clear() { Commands().clear(); }
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/EngineModule.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Sequence.h"
+
+namespace platform {
+
+class Input;
+class Template;
+class Assets;
+
+// The scene and the frame loop. One engine is current at a time; the free functions below use it.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame, in the order of docs/architecture.md.
+    void Frame(float deltaTime);
+
+    // Objects
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Takes a fully built object tree (a template copy) into the scene and runs its creation hooks.
+    GameObject& Adopt(std::unique_ptr<GameObject> tree, GameObject* parent);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+    void MarkSurvivesSceneLoad(GameObject& object);
+    // Outside a frame, carries out pending destruction now (tests and start-up code).
+    void FlushDestroyed();
+
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        T* found = nullptr;
+        VisitActive([&](GameObject& object) {
+            found = object.GetComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        VisitActive([&](GameObject& object) {
+            for (T* c : object.GetComponents<T>()) found.push_back(c);
+            return false;
+        });
+        return found;
+    }
+    // Visits active objects in scene order until the visitor returns true.
+    void VisitActive(const std::function<bool(GameObject&)>& visitor) const;
+
+    // Scenes: the load happens at the end of the frame that asked for it.
+    void LoadScene(std::string name);
+    const std::string& SceneName() const { return sceneName_; }
+    void SetSceneLoader(std::function<bool(Engine&, const std::string&)> loader) { sceneLoader_ = std::move(loader); }
+    // Loads a scene now, outside a frame (start-up).
+    bool LoadSceneNow(const std::string& name);
+
+    // Time
+    float DeltaTime() const { return deltaTime_; }
+    double GameTime() const { return gameTime_; }
+    std::uint64_t FrameCount() const { return frameCount_; }
+    double Realtime() const { return realtimeSource_ ? realtimeSource_() : virtualRealtime_; }
+    void SetRealtimeSource(std::function<double()> source) { realtimeSource_ = std::move(source); }
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // Pause and resume of the application (background, focus).
+    void SetPaused(bool paused);
+
+    // Modules take their turns in the order they were added.
+    void AddModule(EngineModule& module) { modules_.push_back(&module); }
+    void RemoveModule(EngineModule& module);
+    void NotifyStructureChanged();
+    std::uint64_t StructureVersion() const { return structureVersion_; }
+
+    Input& input() { return *input_; }
+
+    // Component bookkeeping, used by GameObject.
+    void RunCreate(Component& component);
+    void OnActivated(GameObject& object);
+    void OnDeactivated(GameObject& object);
+
+    // Sequences and delayed calls
+    void StartSequence(Component& owner, std::string name, Sequence sequence);
+    void StopSequence(const Component& owner, std::string_view name);
+    void StopAllSequences(const Component& owner);
+    bool IsSequenceRunning(const Component& owner, std::string_view name) const;
+    void CallLater(Component& owner, std::string name, double seconds, std::function<void()> action);
+    void CancelCall(const Component& owner, std::string_view name);
+
+    // Runs a hook and logs any failure without letting it escape the frame.
+    template <class F>
+    static void Guard(const Component& component, const char* hook, F&& call);
+
+private:
+    friend class GameObject;
+    struct RunningSequence {
+        Handle<Component> owner;
+        std::string name;
+        Sequence::Handle coroutine;
+        bool stopped = false;
+    };
+    struct DelayedCall {
+        Handle<Component> owner;
+        std::string name;
+        double dueTime;
+        std::uint64_t afterFrame;
+        std::function<void()> action;
+    };
+
+    void StartPending();
+    void RunPhysics(float deltaTime);
+    void RunFrameHooks();
+    void ResumeSequences();
+    void RunDelayedCalls();
+    void EndOfFrame();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void ForgetComponent(Component& component);
+    void RunDestroyedHooks(GameObject& object);
+    void EndSequencesOf(GameObject& object);
+    void RunCreateTree(GameObject& object);
+    void Resume(std::size_t index);
+    void CompactComponents();
+    std::unique_ptr<GameObject> DetachFromParent(GameObject& object);
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // creation order; null where destroyed at once
+    std::vector<Handle<Component>> toStart_;
+    Sequence::Handle runningCoroutine_;
+    std::vector<Handle<GameObject>> pendingObjectDestroys_;
+    std::vector<Handle<Component>> pendingComponentDestroys_;
+    std::vector<RunningSequence> sequences_;
+    std::vector<DelayedCall> calls_;
+    std::vector<EngineModule*> modules_;
+    std::unique_ptr<Input> input_;
+
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::function<bool(Engine&, const std::string&)> sceneLoader_;
+
+    float deltaTime_ = 0;
+    double gameTime_ = 0;
+    double physicsTime_ = 0;
+    double virtualRealtime_ = 0;
+    std::function<double()> realtimeSource_;
+    std::uint64_t frameCount_ = 0;
+    int targetFrameRate_ = 60;
+    std::uint64_t structureVersion_ = 0;
+    bool componentsDirty_ = false;
+    bool inFrame_ = false;
+};
+
+// Free functions on the current engine, as the game uses them.
+GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+void Destroy(GameObject& object);
+void Destroy(Component& component);
+void DestroyImmediate(GameObject& object);
+void DontDestroyOnLoad(GameObject& object);
+GameObject* Find(std::string_view nameOrPath);
+GameObject* FindWithTag(std::string_view tag);
+std::vector<GameObject*> FindAllWithTag(std::string_view tag);
+template <class T>
+T* FindObjectOfType() {
+    return Engine::Current().FindObjectOfType<T>();
+}
+void LoadScene(std::string name);
+
+}  // namespace platform
+
+#include "platform/core/Log.h"
+
+template <class F>
+void platform::Engine::Guard(const Component& component, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error("{} of a component on '{}' failed: {}", hook, component.gameObject().Path(), error.what());
+    }
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+namespace platform {
+
+class Engine;
+
+// A scene object: name, tag, active flag, transform, ordered children and ordered components.
+class GameObject final : public Object {
+public:
+    explicit GameObject(std::string name);
+    ~GameObject() override;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    GameObject* Parent() const { return parent_; }
+    GameObject& Root();
+    std::size_t ChildCount() const { return children_.size(); }
+    GameObject& Child(std::size_t index) const { return *children_[index]; }
+    std::size_t SiblingIndex() const;
+    // Moves this object under a new parent (nullptr: a root of the scene), keeping its world or local pose.
+    void SetParent(GameObject* parent, bool keepWorldPose = true);
+    // A relative path "a/b/c" below this object; inactive children are found too.
+    GameObject* FindChild(std::string_view path) const;
+    // The path from the root, "root/child/grandchild", for messages.
+    std::string Path() const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_) {
+            if (component->IsBeingDestroyed()) continue;
+            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_)
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsBeingDestroyed())
+                found.push_back(typed);
+        return found;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (const auto& child : children_)
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+    template <class T>
+    T* GetComponentInParent() {
+        for (GameObject* at = this; at; at = at->parent_)
+            if (T* found = at->GetComponent<T>()) return found;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Runs when the object is destroyed; subscriptions and similar ties end this way.
+    void OnDestroyedDo(std::function<void()> action) { disposers_.push_back(std::move(action)); }
+
+    bool IsBeingDestroyed() const { return destroying_; }
+    bool SurvivesSceneLoad() const { return survivesSceneLoad_; }
+
+private:
+    friend class Engine;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (T* own : GetComponents<T>()) found.push_back(own);
+        for (const auto& child : children_) child->CollectInChildren(found, includeInactive);
+    }
+    Component& Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInHierarchy(bool parentActive);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool survivesSceneLoad_ = false;
+    bool inScene_ = false;  // false while a template copy is being built
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::function<void()>> disposers_;
+};
+
+}  // namespace platform
+
+template <class T>
+T* platform::Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}

@@ -1,0 +1,59 @@
+#include "platform/core/Object.h"
+
+namespace platform {
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 0;
+};
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);  // slot 0 is never used, so a zero handle is empty
+    return slots;
+}
+std::vector<std::uint32_t>& FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+std::size_t liveCount = 0;
+}  // namespace
+
+Object::Object() { ObjectSlots::Register(this, slotIndex_, slotGeneration_); }
+Object::~Object() { ObjectSlots::Release(slotIndex_); }
+
+Object* ObjectSlots::Resolve(std::uint32_t index, std::uint32_t generation) {
+    auto& slots = Slots();
+    if (index >= slots.size()) return nullptr;
+    const Slot& slot = slots[index];
+    return slot.generation == generation ? slot.object : nullptr;
+}
+
+std::size_t ObjectSlots::LiveCount() { return liveCount; }
+
+void ObjectSlots::Register(Object* object, std::uint32_t& index, std::uint32_t& generation) {
+    auto& slots = Slots();
+    auto& free = FreeSlots();
+    if (free.empty()) {
+        slots.push_back({});
+        index = static_cast<std::uint32_t>(slots.size() - 1);
+    } else {
+        index = free.back();
+        free.pop_back();
+    }
+    Slot& slot = slots[index];
+    slot.generation += 1;
+    if (slot.generation == 0) slot.generation = 1;
+    slot.object = object;
+    generation = slot.generation;
+    ++liveCount;
+}
+
+void ObjectSlots::Release(std::uint32_t index) {
+    Slot& slot = Slots()[index];
+    slot.object = nullptr;
+    slot.generation += 1;  // every handle to the old target now reads as gone
+    if (slot.generation == 0) slot.generation = 1;
+    FreeSlots().push_back(index);
+    --liveCount;
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class GameObject;
+
+// Position, rotation and scale of a scene object relative to its parent.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    const Vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& value) { localPosition_ = value; }
+    const Quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& value) { localRotation_ = glm::normalize(value); }
+    Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+    const Vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& value) { localScale_ = value; }
+
+    Vec3 Position() const;
+    void SetPosition(const Vec3& world);
+    Quat Rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+    Vec3 LossyScale() const;
+
+    Mat4 LocalMatrix() const;
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+    void Translate(const Vec3& world) { SetPosition(Position() + world); }
+    // Turns about the object's own axes by Euler angles.
+    void Rotate(const Vec3& degrees) { SetLocalRotation(localRotation_ * EulerToQuat(degrees)); }
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* Parent() const;
+
+private:
+    GameObject* owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds one tree: tools/build.sh release|sanitize
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+kind="${1:-release}"
+jobs="$(nproc)"
+case "$kind" in
+  release)  dir="$root/build/release";  flags=(-DCMAKE_BUILD_TYPE=Release) ;;
+  sanitize) dir="$root/build/sanitize"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDISKRIDER_SANITIZE=ON -DDISKRIDER_BENCH=OFF) ;;
+  *) echo "build: unknown kind '$kind' (release or sanitize)" >&2; exit 2 ;;
+esac
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs"
