@@ -1,1 +1,26 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "CommandLine.h"
+#include "HeadlessDriver.h"
+#ifdef DISKRIDER_HAS_WINDOW
+#include "window/Window.h"
+#endif
+
+int main(int argc, char** argv) {
+    CommandLineResult parsed = ParseCommandLine(argc, argv);
+    if (parsed.exitCode) return *parsed.exitCode;
+    AppOptions& options = parsed.options;
+#ifdef DISKRIDER_ASSET_DIR
+    if (options.assets.empty()) options.assets = DISKRIDER_ASSET_DIR;
+#endif
+#ifdef DISKRIDER_HAS_WINDOW
+    if (!options.headless) return RunWindow(options);
+#else
+    if (!options.headless) {
+        std::cout << "diskrider: this build has no window; running headless on the main scene for "
+                  << options.maxFrames << " frames.\n";
+        options.headless = true;
+    }
+#endif
+    return RunHeadless(options);
+}

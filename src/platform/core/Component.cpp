@@ -7,6 +7,8 @@ namespace platform {
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->Name(); }
 
+bool Component::IsBeingDestroyed() const { return destroying_ || (owner_ && owner_->IsBeingDestroyed()); }
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
 
 void Component::StartSequence(std::string name, Sequence sequence) {

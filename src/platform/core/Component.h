@@ -28,7 +28,9 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     bool IsActiveAndEnabled() const;
-    bool IsBeingDestroyed() const { return destroying_; }
+    // Destroy was asked for this component or its object; it goes at the end of the frame.
+    bool IsBeingDestroyed() const;
+    bool IsMarkedForDestroy() const { return destroying_; }
 
     template <class T>
     T* GetComponent() const;

@@ -121,19 +121,32 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject& Engine::Adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
-    GameObject& adopted = *tree;
-    tree->parent_ = parent;
-    if (parent) {
-        parent->children_.push_back(std::move(tree));
-    } else {
-        roots_.push_back(std::move(tree));
+    std::vector<std::unique_ptr<GameObject>> trees;
+    trees.push_back(std::move(tree));
+    return *AdoptAll(std::move(trees), parent).front();
+}
+
+std::vector<GameObject*> Engine::AdoptAll(std::vector<std::unique_ptr<GameObject>> trees, GameObject* parent) {
+    std::vector<GameObject*> adopted;
+    std::vector<Handle<GameObject>> handles;
+    for (auto& tree : trees) {
+        GameObject& object = *tree;
+        tree->parent_ = parent;
+        if (parent) {
+            parent->children_.push_back(std::move(tree));
+        } else {
+            roots_.push_back(std::move(tree));
+        }
+        std::vector<Handle<GameObject>> objects;
+        CollectTree(object, objects);
+        for (auto& handle : objects) handle->inScene_ = true;
+        object.RefreshActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
+        adopted.push_back(&object);
+        handles.emplace_back(object);
     }
-    std::vector<Handle<GameObject>> objects;
-    CollectTree(adopted, objects);
-    for (auto& handle : objects) handle->inScene_ = true;
-    adopted.RefreshActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
     NotifyStructureChanged();
-    RunCreateTree(adopted);
+    for (auto& handle : handles)
+        if (GameObject* object = handle.Get()) RunCreateTree(*object);
     return adopted;
 }
 

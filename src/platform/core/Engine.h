@@ -36,6 +36,8 @@ public:
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // Takes a fully built object tree (a template copy) into the scene and runs its creation hooks.
     GameObject& Adopt(std::unique_ptr<GameObject> tree, GameObject* parent);
+    // Takes several trees in at once; creation hooks run after all of them are in the scene.
+    std::vector<GameObject*> AdoptAll(std::vector<std::unique_ptr<GameObject>> trees, GameObject* parent);
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DestroyImmediate(GameObject& object);

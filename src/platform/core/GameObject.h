@@ -57,7 +57,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (component->IsBeingDestroyed()) continue;
+            if (component->IsMarkedForDestroy()) continue;
             if (auto* found = dynamic_cast<T*>(component.get())) return found;
         }
         return nullptr;
@@ -66,7 +66,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsBeingDestroyed())
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsMarkedForDestroy())
                 found.push_back(typed);
         return found;
     }
@@ -100,6 +100,11 @@ public:
 
 private:
     friend class Engine;
+    friend class TemplateBuilder;
+    void AppendChild(std::unique_ptr<GameObject> child) {
+        child->parent_ = this;
+        children_.push_back(std::move(child));
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy_) return;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Everything the command line can say, for both the window and the headless driver.
+struct AppOptions {
+    bool headless = false;
+    std::filesystem::path assets;
+    std::filesystem::path dataDir;
+    std::filesystem::path script;
+    std::filesystem::path events;
+    std::filesystem::path state;
+    std::filesystem::path screenshot;
+    int maxFrames = 600;
+    int frames = 30;
+    std::uint64_t seed = 1;
+    std::string scene = "MainScene";
+    std::string language;
+    std::vector<std::string> prefs;
+};

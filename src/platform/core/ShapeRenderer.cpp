@@ -1,0 +1,3 @@
+#include "platform/core/ShapeRenderer.h"
+
+// The renderer component is plain data; the window's scene renderer draws it.
