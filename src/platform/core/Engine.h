@@ -11,10 +11,10 @@
 #include "platform/core/EngineModule.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Sequence.h"
+#include "platform/input/Input.h"
 
 namespace platform {
 
-class Input;
 class Template;
 class Assets;
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Frame times of a run, for the summary a screenshot run prints (the render benchmark reads it).
+class FrameStats {
+public:
+    void Add(double milliseconds) { samples_.push_back(milliseconds); }
+    std::size_t Count() const { return samples_.size(); }
+    // The value below which the given fraction of frames fall (nearest rank); 0 without frames.
+    double Percentile(double fraction) const;
+    // "frame p50 4.1 ms p99 7.9 ms"
+    std::string Summary() const;
+
+private:
+    std::vector<double> samples_;
+};

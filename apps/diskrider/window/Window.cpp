@@ -1,0 +1,236 @@
+#include "window/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "GameApp.h"
+#include "platform/core/Diagnostics.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/render/Gl.h"
+#include "platform/render/GlWindow.h"
+#include "platform/render/Renderer.h"
+#include "window/DesktopAdverts.h"
+#include "window/FrameStats.h"
+#include "window/WindowInput.h"
+#include "window/WindowScript.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Taken while the executable starts up, so start-up costs count from (nearly) the process start.
+const Clock::time_point kProcessStart = Clock::now();
+
+constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
+// A stalled window (dragged, debugger) must not make physics catch up on seconds at once.
+constexpr float kLongestFrame = 0.1f;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+std::string ProductName() {
+    if (platform::Device::IsInstalled()) {
+        std::string name = platform::Device::System().ProductName();
+        if (!name.empty()) return name;
+    }
+    return "Disk Rider";
+}
+
+// Keeps the engine's pause hooks in step with the window: minimised or unfocused is paused.
+class PauseTracker {
+public:
+    void Set(platform::Engine& engine, bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        engine.SetPaused(paused);
+    }
+
+private:
+    bool paused_ = false;
+};
+
+}  // namespace
+
+int RunWindow(const AppOptions& options) {
+    const bool screenshot = !options.screenshot.empty();
+    if (!platform::render::HasDisplay() && !screenshot) {
+        std::cout << platform::render::NoDisplayMessage();
+        return 1;
+    }
+
+    platform::render::WindowSettings settings;
+    settings.allowOffscreen = screenshot;
+    std::string whyNot;
+    auto window = platform::render::GlWindow::Open(settings, &whyNot);
+    if (!window) {
+        if (whyNot == "no display")
+            std::cout << platform::render::NoDisplayMessage();
+        else
+            std::cerr << "diskrider: " << whyNot << "\n";
+        return 1;
+    }
+    window->SetVsync(!screenshot);
+
+    std::ofstream events;
+    if (!options.events.empty()) {
+        events.open(options.events, std::ios::trunc);
+        if (!events) {
+            std::cerr << "diskrider: cannot write the event log " << options.events << "\n";
+            return 2;
+        }
+        platform::EventLog::SetSink([&events](const std::string& line) { events << line << '\n'; });
+    }
+
+    WindowScript script;
+    if (!options.script.empty()) {
+        if (std::string problem = script.Load(options.script.string()); !problem.empty()) {
+            std::cerr << "diskrider: " << problem << "\n";
+            return 2;
+        }
+    }
+
+    GameApp app(options);
+    platform::Engine& engine = app.engine();
+    platform::EventLog::SetFrameSource([&engine] { return engine.FrameCount(); });
+    SDL_SetWindowTitle(window->Sdl(), ProductName().c_str());
+    platform::render::Renderer renderer(engine, ProductName());
+    engine.AddModule(renderer);
+    struct Detach {
+        platform::Engine& engine;
+        platform::render::Renderer& renderer;
+        ~Detach() {
+            engine.RemoveModule(renderer);
+            platform::EventLog::SetSink(nullptr);
+            platform::EventLog::SetFrameSource(nullptr);
+        }
+    } detach{engine, renderer};
+
+    if (screenshot) {
+        renderer.splash().Skip();  // a screenshot shows the game, not the splash
+    } else {
+        Clock::time_point start = Clock::now();
+        engine.SetRealtimeSource([start] { return SecondsSince(start); });
+    }
+
+    auto* adverts = platform::Device::IsInstalled()
+                        ? dynamic_cast<DesktopRewardedAdverts*>(&platform::Device::Adverts())
+                        : nullptr;
+    WindowInput input;
+    auto areaSize = [&] {
+        const auto& area = renderer.Area();
+        return platform::Vec2(static_cast<float>(area.width), static_cast<float>(area.height));
+    };
+    if (adverts) {
+        renderer.SetOverlay([adverts](platform::render::Painter& painter) { adverts->Draw(painter); });
+        input.SetConsumer({[&](platform::Vec2 p) { return adverts->PointerDown(p, areaSize()); },
+                           [&](platform::Vec2 p) { return adverts->PointerUp(p, areaSize()); }});
+    }
+
+    auto refreshSizes = [&] {
+        int width = 0, height = 0;
+        window->DrawableSize(width, height);
+        renderer.SetDrawableSize(width, height);
+        engine.input().SetScreenSize(areaSize());
+    };
+    refreshSizes();
+
+    if (!app.Start()) {
+        std::cerr << "diskrider: the scene '" << options.scene << "' cannot be loaded\n";
+        return 1;
+    }
+
+    PauseTracker pause;
+    FrameStats stats;
+    double firstFrameSeconds = -1;
+    bool running = true;
+    int frame = 0;
+    Clock::time_point last = Clock::now();
+    while (running) {
+        Clock::time_point frameStart = Clock::now();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+            window->WindowSize(windowWidth, windowHeight);
+            window->DrawableSize(drawableWidth, drawableHeight);
+            switch (event.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    pause.Set(engine, true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    pause.Set(engine, false);
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (event.window.event) {
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            input.Cancel(engine);
+                            pause.Set(engine, true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            pause.Set(engine, false);
+                            break;
+                        case SDL_WINDOWEVENT_CLOSE:
+                            running = false;
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                default:
+                    input.Handle(event, engine, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+                                 {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)},
+                                 renderer.Area());
+                    break;
+            }
+        }
+        if (!running) break;
+        refreshSizes();
+
+        ++frame;
+        if (std::string problem = script.BeforeFrame(frame, app, areaSize()); !problem.empty()) {
+            std::cerr << "diskrider: " << problem << "\n";
+            return 2;
+        }
+        float deltaTime = screenshot ? kScreenshotFrameTime
+                                     : std::clamp(static_cast<float>(SecondsSince(last)), 0.0f, kLongestFrame);
+        last = Clock::now();
+        app.Frame(deltaTime);
+
+        bool lastShot = screenshot && frame >= options.frames;
+        if (lastShot) {
+            platform::render::Picture picture = window->Read(renderer.Area());
+            if (!platform::render::SavePng(picture, options.screenshot)) return 1;
+        }
+        window->Swap();
+        if (screenshot) glFinish();  // so the measured frame includes the rasterising
+        if (firstFrameSeconds < 0) firstFrameSeconds = SecondsSince(kProcessStart);
+        stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+
+        // Advert events reach the game between frames, never inside one.
+        if (adverts) adverts->Update();
+        if (platform::Device::IsInstalled()) platform::PumpDeviceEvents();
+
+        if (app.Quit() || script.QuitRequested()) running = false;
+        if (lastShot) {
+            std::cout << "diskrider: wrote " << options.screenshot.string() << " after " << frame << " frames ("
+                      << renderer.Area().width << "x" << renderer.Area().height << "); " << stats.Summary()
+                      << "; first frame at " << static_cast<int>(firstFrameSeconds * 1000.0 + 0.5) << " ms\n";
+            running = false;
+        }
+        if (!screenshot) {
+            int fps = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / fps)));
+        }
+    }
+    return 0;
+}
