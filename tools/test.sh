@@ -4,10 +4,17 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"
 jobs="$(nproc)"
+
+# The window tests need a display; without one they run under a virtual X server.
+run=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  run=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
+
 for kind in release sanitize; do
   echo "== $kind build"
   "$root/tools/build.sh" "$kind"
   echo "== $kind tests"
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$root/build/$kind" --output-on-failure -j "$jobs"
+    "${run[@]}" ctest --test-dir "$root/build/$kind" --output-on-failure -j "$jobs"
 done

@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include "EncryptedPrefs.h"
 #include "GameComponents.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
@@ -7,32 +8,72 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/device/Device.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
 
-// The engine modules, in the order they take their turns within a frame.
-struct GameApp::Modules {};
+// The engine modules: physics steps (frame step 3), interface events (5), tweens (8).
+struct GameApp::Modules {
+    explicit Modules(platform::Engine& engine) : events(engine) {
+        engine.AddModule(physics);
+        engine.AddModule(events);
+        engine.AddModule(tweens);
+    }
+    platform::PhysicsWorld physics;
+    platform::EventSystem events;
+    platform::TweenSystem tweens;
+};
 
-GameApp::GameApp(const AppOptions& options) : options_(options) {
+GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(options) {
+    platform::Log::SetEnabled(true);
     platform::Application::SetHeadless(options.headless);
-    if (options.headless) platform::Application::SetSplashFinished(true);
+    platform::Application::SetSplashFinished(options.headless);
     platform::Application::ClearQuit();
     platform::Random::Seed(options.seed);
     platform::Resources::SetRoot(options.assets);
 
-    engine_ = std::make_unique<platform::Engine>();
-    modules_ = std::make_unique<Modules>();
+    platform::DeviceOptions device;
+    device.dataDir = options.dataDir;
+    device.assetRoot = options.assets;
+    device.language = options.language;
+    if (options.headless) {
+        platform::InstallHeadlessDevice(device);
+    } else {
+        device.makeAdverts = std::move(hooks.makeAdverts);
+        platform::InstallDesktopDevice(device);
+    }
 
+    engine_ = std::make_unique<platform::Engine>();
+    modules_ = std::make_unique<Modules>(*engine_);
     auto& registry = platform::ComponentRegistry::Instance();
     if (registry.Empty()) RegisterAllComponents(registry);
+    RegisterAllDiagnostics();
     platform::InstallSceneLoader(*engine_);
 }
 
 GameApp::~GameApp() {
+    // The scene goes first, while the modules it talks to still exist.
     engine_.reset();
     modules_.reset();
+    platform::UninstallDevice();
 }
 
-bool GameApp::Start() { return engine_->LoadSceneNow(options_.scene); }
+bool GameApp::Start() {
+    if (!options_.prefs.empty()) {
+        startupError_ = ApplyPrefOverrides(options_.prefs);
+        if (!startupError_.empty()) return false;
+    }
+    if (!engine_->LoadSceneNow(options_.scene)) {
+        startupError_ = "the scene '" + options_.scene + "' cannot be loaded";
+        return false;
+    }
+    return true;
+}
 
-void GameApp::Frame(float deltaTime) { engine_->Frame(deltaTime); }
+void GameApp::Frame(float deltaTime) {
+    engine_->Frame(deltaTime);
+    platform::PumpDeviceEvents();
+}
 
 bool GameApp::Quit() const { return platform::Application::QuitRequested(); }

@@ -1,21 +1,35 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "AppOptions.h"
 #include "platform/core/Engine.h"
+
+namespace platform {
+class RewardedAdverts;
+}
+
+// What a front end can put into the game it drives.
+struct FrontEndHooks {
+    // The windowed front end's own rewarded advert; empty: the scripted one.
+    std::function<std::unique_ptr<platform::RewardedAdverts>()> makeAdverts;
+};
 
 // The game assembled: the engine with its modules, every component type, the device services and
 // the first scene. The window and the headless driver both drive one of these.
 class GameApp {
 public:
-    explicit GameApp(const AppOptions& options);
+    explicit GameApp(const AppOptions& options, FrontEndHooks hooks = {});
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // Loads the first scene; false when it cannot be loaded.
+    // Writes the --pref entries and loads the first scene; false (with StartupError) when it cannot.
     bool Start();
+    const std::string& StartupError() const { return startupError_; }
+    // One frame, then the device events that arrived during it.
     void Frame(float deltaTime);
     bool Quit() const;
 
@@ -25,6 +39,7 @@ public:
 private:
     struct Modules;
     AppOptions options_;
+    std::string startupError_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<Modules> modules_;
 };

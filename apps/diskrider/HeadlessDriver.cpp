@@ -11,6 +11,7 @@
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Layout.h"
 
 
 namespace {
@@ -41,7 +42,7 @@ std::string Apply(const ScriptCommand& command, GameApp& app, std::vector<Script
     } else if (command.name == "click") {
         platform::GameObject* target = app.engine().Find(command.args[0]);
         if (!target) return "click: no active object '" + command.args[0] + "'";
-        std::optional<platform::Vec2> centre; (void)target;
+        auto centre = platform::FindRectCentre(*target);
         if (!centre) return "click: '" + command.args[0] + "' is not an interface object";
         input.PushMove(*centre);
         input.PushDown(*centre);
@@ -89,7 +90,10 @@ int RunHeadless(const AppOptions& options) {
     platform::EventLog::SetFrameSource([&app] { return app.engine().FrameCount(); });
 
     int exitCode = 0;
-    if (!app.Start()) exitCode = 1;
+    if (!app.Start()) {
+        std::cerr << "diskrider: " << app.StartupError() << "\n";
+        exitCode = 2;
+    }
 
     std::size_t next = 0;
     std::vector<ScriptCommand> later;

@@ -1,4 +1,4 @@
-#include "window/DesktopAdverts.h"
+#include "DesktopAdverts.h"
 
 #include <algorithm>
 #include <chrono>

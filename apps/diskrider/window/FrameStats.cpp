@@ -1,4 +1,4 @@
-#include "window/FrameStats.h"
+#include "FrameStats.h"
 
 #include <algorithm>
 #include <cmath>

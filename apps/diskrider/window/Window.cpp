@@ -1,4 +1,4 @@
-#include "window/Window.h"
+#include "Window.h"
 
 #include <SDL2/SDL.h>
 
@@ -9,17 +9,17 @@
 #include <thread>
 #include <vector>
 
-#include "GameApp.h"
+#include "../GameApp.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/Renderer.h"
-#include "window/DesktopAdverts.h"
-#include "window/FrameStats.h"
-#include "window/WindowInput.h"
-#include "window/WindowScript.h"
+#include "DesktopAdverts.h"
+#include "FrameStats.h"
+#include "WindowInput.h"
+#include "WindowScript.h"
 
 namespace {
 

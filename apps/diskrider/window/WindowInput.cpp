@@ -1,4 +1,4 @@
-#include "window/WindowInput.h"
+#include "WindowInput.h"
 
 #include <SDL2/SDL.h>
 

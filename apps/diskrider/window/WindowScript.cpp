@@ -1,10 +1,10 @@
-#include "window/WindowScript.h"
+#include "WindowScript.h"
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-#include "GameApp.h"
+#include "../GameApp.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Layout.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Script.h"
+#include "../Script.h"
 #include "platform/core/Math.h"
 
 class GameApp;
