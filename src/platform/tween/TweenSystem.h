@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/core/EngineModule.h"
+#include "platform/core/Object.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenHandle.h"
+#include "platform/tween/TweenTrack.h"
+
+namespace platform {
+
+// Runs every tween of the game in creation order, at its turn in the frame. The application creates
+// one and adds it to the engine; the Do... functions (platform/tween/Tween.h) use the current one.
+class TweenSystem final : public EngineModule {
+public:
+    struct Tween {
+        std::uint64_t id = 0;
+        std::string what;       // "move", "fade", ... for messages
+        Handle<Object> target;  // the tween ends when this is gone
+        tween_detail::AnyTrack track;
+        float duration = 0;
+        float elapsed = 0;
+        Ease ease = Ease::OutQuad;
+        bool relative = false;
+        bool started = false;
+        bool ended = false;
+        std::function<void()> onComplete;
+    };
+
+    TweenSystem();
+    ~TweenSystem() override;
+    TweenSystem(const TweenSystem&) = delete;
+    TweenSystem& operator=(const TweenSystem&) = delete;
+
+    // The most recently created system that still exists, or nullptr.
+    static TweenSystem* Current();
+
+    void AdvanceTweens(float dt) override;
+
+    // Takes a tween whose id, target, track and duration are set; it first updates in the next advance.
+    TweenHandle Start(Tween tween);
+    // A running tween, or nullptr once it has ended.
+    Tween* Find(std::uint64_t id);
+    // Ends every tween of this target without completing it; returns how many ended.
+    int KillTweensOf(const Object& target);
+    std::size_t ActiveCount() const;
+
+private:
+    void Update(Tween& tween, float dt);
+    void Complete(Tween& tween);
+
+    std::deque<Tween> tweens_;  // creation order; a deque keeps a running tween in place while others start
+};
+
+}  // namespace platform
