@@ -199,5 +199,7 @@ void platform::Engine::Guard(const Component& component, const char* hook, F&& c
         call();
     } catch (const std::exception& error) {
         Log::Error("{} of a component on '{}' failed: {}", hook, component.gameObject().Path(), error.what());
+    } catch (...) {
+        Log::Error("{} of a component on '{}' failed with an unknown exception", hook, component.gameObject().Path());
     }
 }
