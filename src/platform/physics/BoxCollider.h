@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Collider.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+// A box in its object's space, scaled by the object's scale. Solid boxes collide for their body
+// (the RigidBody on their object or the nearest ancestor), triggers only report overlaps; a box
+// without a body is static.
+class BoxCollider final : public Collider {
+public:
+    static constexpr float kMinimumSize = 1e-3f;
+
+    template <class B>
+    static void Reflect(B& type) {
+        type.Field("center", &BoxCollider::center_);
+        type.Field("size", &BoxCollider::size_);
+        type.Field("isTrigger", &BoxCollider::isTrigger_);
+    }
+
+    bool IsTrigger() const override { return isTrigger_; }
+    // Takes effect for the next physics step; a touching pair then ends and begins again as the other kind.
+    void SetIsTrigger(bool trigger);
+    const Vec3& Center() const { return center_; }
+    void SetCenter(const Vec3& center);
+    const Vec3& Size() const { return size_; }
+    void SetSize(const Vec3& size);
+
+    void OnCreate() override;
+    void OnDestroyed() override;
+
+    // Bumped whenever the centre, the size or the trigger flag changes; the physics world compares it.
+    std::uint32_t Revision() const { return revision_; }
+    void SanitizeShape();
+    std::uint64_t registeredWorld = 0;
+
+private:
+    std::string Describe() const;
+
+    Vec3 center_{0};
+    Vec3 size_{1};
+    bool isTrigger_ = false;
+    std::uint32_t revision_ = 0;
+    bool created_ = false;
+};
+
+}  // namespace platform

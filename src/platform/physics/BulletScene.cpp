@@ -1,0 +1,491 @@
+#include "platform/physics/BulletScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform::physics_detail {
+namespace {
+
+constexpr float kFriction = 0.6f;
+
+BoxPose WorldBox(const BoxCollider& collider) {
+    const Transform& transform = collider.transform();
+    BoxPose pose;
+    pose.position = Vec3(transform.LocalToWorld() * Vec4(collider.Center(), 1.0f));
+    pose.rotation = transform.Rotation();
+    // A zero scale would make a degenerate box; keep it a tiny box instead.
+    pose.halfExtents = glm::max(glm::abs(collider.Size() * transform.LossyScale()) * 0.5f,
+                                Vec3(BoxCollider::kMinimumSize * 0.5f));
+    return pose;
+}
+
+BoxPose PartPose(const BoxCollider& collider, const Vec3& bodyPosition, const Quat& bodyRotation) {
+    const BoxPose world = WorldBox(collider);
+    const Quat inverse = glm::conjugate(bodyRotation);
+    return {inverse * (world.position - bodyPosition), glm::normalize(inverse * world.rotation),
+            world.halfExtents};
+}
+
+bool IsFinite(const BoxPose& pose) {
+    return physics_detail::IsFinite(pose.position) && physics_detail::IsFinite(pose.rotation) &&
+           physics_detail::IsFinite(pose.halfExtents);
+}
+
+std::unique_ptr<btBoxShape> MakeBox(const Vec3& halfExtents) {
+    // Bullet shrinks the collision margin of small boxes itself, so their surface stays exact.
+    return std::make_unique<btBoxShape>(ToBullet(halfExtents));
+}
+
+// Bullet damps by v *= (1 - d)^dt; this gives v *= 1 - drag * dt per fixed step.
+float DampingFor(float drag) {
+    const float dt = Time::kFixedDeltaTime;
+    const float keep = 1.0f - drag * dt;
+    if (keep <= 0.0f) return 1.0f;
+    return 1.0f - std::pow(keep, 1.0f / dt);
+}
+
+btVector3 Factors(int constraints, int xBit, int yBit, int zBit) {
+    return {(constraints & xBit) ? 0.0f : 1.0f, (constraints & yBit) ? 0.0f : 1.0f,
+            (constraints & zBit) ? 0.0f : 1.0f};
+}
+
+struct Side {
+    bool valid = false;
+    bool trigger = false;
+    const BodyEntry* body = nullptr;
+};
+
+Side SideOf(const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (!info) return {};
+    if (info->collider) return {true, info->collider->role == Role::Trigger, info->collider->body};
+    if (info->body) return {!info->body->parts.empty(), false, info->body};
+    return {};
+}
+
+}  // namespace
+
+class BulletScene::Filter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        return ShouldCollide(static_cast<const btCollisionObject*>(a->m_clientObject),
+                             static_cast<const btCollisionObject*>(b->m_clientObject));
+    }
+};
+
+class BulletScene::RuleDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return ShouldCollide(a, b);
+    }
+};
+
+bool BulletScene::ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) {
+    const Side first = SideOf(a);
+    const Side second = SideOf(b);
+    if (!first.valid || !second.valid) return false;
+    if (!first.body && !second.body) return false;
+    if (first.body == second.body) return false;  // colliders of one body never meet each other
+    if (first.trigger || second.trigger) return true;
+    return (first.body && !first.body->kinematic) || (second.body && !second.body->kinematic);
+}
+
+ColliderEntry* BulletScene::ResolveCollider(const btCollisionObject* object, int childIndex) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (!info) return nullptr;
+    if (info->collider) return info->collider;
+    if (!info->body || info->body->parts.empty()) return nullptr;
+    const auto& parts = info->body->parts;
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < parts.size()) return parts[childIndex];
+    return parts.front();
+}
+
+BulletScene::BulletScene()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<RuleDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())),
+      filter_(std::make_unique<Filter>()),
+      emptyShape_(std::make_unique<btEmptyShape>()) {
+    world_->setGravity(btVector3(0, PhysicsWorld::kGravity, 0));
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+BulletScene::~BulletScene() {
+    // Bullet's world reaches into its objects when it goes, so they leave it first.
+    for (auto& collider : colliders_) RemoveStandalone(*collider);
+    for (auto& body : bodies_) RemoveBodyFromWorld(*body);
+    colliders_.clear();
+    bodies_.clear();
+    world_.reset();
+}
+
+void BulletScene::Add(BoxCollider& collider) {
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->collider = Handle<BoxCollider>(collider);
+    entry->owner = Handle<GameObject>(collider.gameObject());
+    entry->id = nextId_++;
+    entry->info.collider = entry.get();
+    colliders_.push_back(std::move(entry));
+    dirty_ = true;
+}
+
+void BulletScene::Add(RigidBody& body) {
+    auto entry = std::make_unique<BodyEntry>();
+    entry->body = Handle<RigidBody>(body);
+    entry->object = Handle<GameObject>(body.gameObject());
+    entry->id = nextId_++;
+    entry->info.body = entry.get();
+    entry->participating = body.gameObject().ActiveInHierarchy() && !body.IsBeingDestroyed();
+    bodies_.push_back(std::move(entry));
+    dirty_ = true;
+}
+
+BodyEntry* BulletScene::FindBody(GameObject& object) {
+    for (GameObject* at = &object; at; at = at->Parent()) {
+        RigidBody* body = at->GetComponent<RigidBody>();
+        if (!body) continue;
+        for (auto& entry : bodies_)
+            if (entry->body.Get() == body) return entry->participating ? entry.get() : nullptr;
+        Add(*body);  // a body that came into being before this world
+        return bodies_.back()->participating ? bodies_.back().get() : nullptr;
+    }
+    return nullptr;
+}
+
+void BulletScene::Reattach() {
+    dirty_ = false;
+    for (auto& entry : bodies_) {
+        const RigidBody* body = entry->body.Get();
+        entry->participating = body && body->gameObject().ActiveInHierarchy() && !body->IsBeingDestroyed();
+    }
+    for (auto& entry : colliders_) {
+        BoxCollider* collider = entry->collider.Get();
+        const bool participating =
+            collider && collider->IsActiveAndEnabled() && !collider->IsBeingDestroyed();
+        BodyEntry* body = participating ? FindBody(collider->gameObject()) : nullptr;
+        Role role = Role::None;
+        if (participating)
+            role = collider->IsTrigger() ? Role::Trigger : body ? Role::BodyPart : Role::Static;
+        const bool standaloneBefore = entry->role == Role::Static || entry->role == Role::Trigger;
+        // A new role or body changes which pairs count, so the box re-enters the broadphase.
+        if (standaloneBefore && (role != entry->role || body != entry->body)) RemoveStandalone(*entry);
+        entry->participating = participating;
+        entry->role = role;
+        entry->body = body;
+        entry->bodyObject.Reset();
+        if (body && body->object.Get() != &collider->gameObject()) entry->bodyObject = body->object;
+        if ((role == Role::Static || role == Role::Trigger) && !entry->object) AddStandalone(*entry);
+    }
+    for (auto& entry : bodies_) {
+        partsScratch_.clear();
+        if (entry->participating)
+            for (auto& collider : colliders_)
+                if (collider->role == Role::BodyPart && collider->body == entry.get())
+                    partsScratch_.push_back(collider.get());
+        if (partsScratch_ != entry->parts || entry->participating != entry->inWorld) {
+            entry->parts = partsScratch_;
+            entry->needsRebuild = true;
+        }
+        if (!entry->participating) RemoveBodyFromWorld(*entry);
+    }
+    std::erase_if(colliders_, [](const auto& entry) { return !entry->collider.IsAlive(); });
+    std::erase_if(bodies_, [](const auto& entry) { return !entry->body.IsAlive(); });
+}
+
+void BulletScene::AddStandalone(ColliderEntry& entry) {
+    BoxPose pose = WorldBox(*entry.collider.Get());
+    if (!IsFinite(pose)) {
+        Log::Error("physics: the box of '{}' has a pose that is not finite; it waits at the origin",
+                   entry.collider->gameObject().Path());
+        entry.reportedBadPose = true;
+        pose = BoxPose{Vec3(0), Quat(1, 0, 0, 0), Vec3(BoxCollider::kMinimumSize * 0.5f)};
+    }
+    entry.pose = pose;
+    entry.shape = MakeBox(pose.halfExtents);
+    entry.object = std::make_unique<btCollisionObject>();
+    entry.object->setCollisionShape(entry.shape.get());
+    entry.object->setWorldTransform(ToBullet(pose.position, pose.rotation));
+    entry.object->setFriction(kFriction);
+    entry.object->setUserPointer(&entry.info);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (entry.role == Role::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    entry.object->setCollisionFlags(flags);
+    world_->addCollisionObject(entry.object.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+}
+
+void BulletScene::RemoveStandalone(ColliderEntry& entry) {
+    if (!entry.object) return;
+    world_->removeCollisionObject(entry.object.get());
+    entry.object.reset();
+    entry.shape.reset();
+}
+
+void BulletScene::SyncStandalone(ColliderEntry& entry) {
+    const BoxPose pose = WorldBox(*entry.collider.Get());
+    if (!IsFinite(pose)) {
+        if (!entry.reportedBadPose)
+            Log::Error("physics: the box of '{}' has a pose that is not finite; its last good pose is kept",
+                       entry.collider->gameObject().Path());
+        entry.reportedBadPose = true;
+        return;
+    }
+    entry.reportedBadPose = false;
+    if (pose == entry.pose) return;
+    if (pose.halfExtents != entry.pose.halfExtents) {
+        RemoveStandalone(entry);
+        AddStandalone(entry);
+        return;
+    }
+    entry.pose = pose;
+    entry.object->setWorldTransform(ToBullet(pose.position, pose.rotation));
+}
+
+void BulletScene::RemoveBodyFromWorld(BodyEntry& entry) {
+    if (!entry.inWorld) return;
+    world_->removeRigidBody(entry.rigid.get());
+    entry.inWorld = false;
+    entry.needsRebuild = true;
+}
+
+void BulletScene::RebuildBody(BodyEntry& entry) {
+    RemoveBodyFromWorld(entry);
+    entry.needsRebuild = false;
+    RigidBody* body = entry.body.Get();
+    if (!entry.participating || !body) return;
+    if (entry.parts.empty() && body->IsKinematic()) {
+        // Nothing of it collides and it goes where its object is put: Bullet need not know it.
+        entry.kinematic = true;
+        entry.settingsRevision = body->SettingsRevision();
+        return;
+    }
+    Transform& transform = body->transform();
+    Vec3 position = transform.Position();
+    Quat rotation = transform.Rotation();
+    if (!IsFinite(position) || !IsFinite(rotation)) {
+        Log::Error("physics: the body of '{}' has a pose that is not finite; its last good pose is used",
+                   body->gameObject().Path());
+        position = entry.writtenPosition;
+        rotation = entry.writtenRotation;
+        transform.SetPosition(position);
+        transform.SetRotation(rotation);
+    }
+
+    std::vector<std::unique_ptr<btBoxShape>> boxes;
+    std::unique_ptr<btCompoundShape> compound;
+    if (!entry.parts.empty()) {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(entry.parts.size()));
+        for (ColliderEntry* part : entry.parts) {
+            part->pose = PartPose(*part->collider.Get(), position, rotation);
+            boxes.push_back(MakeBox(part->pose.halfExtents));
+            compound->addChildShape(ToBullet(part->pose.position, part->pose.rotation), boxes.back().get());
+        }
+    }
+    btCollisionShape* shape = compound ? static_cast<btCollisionShape*>(compound.get()) : emptyShape_.get();
+    if (!entry.rigid) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, btVector3(0, 0, 0));
+        info.m_friction = kFriction;
+        entry.rigid = std::make_unique<btRigidBody>(info);
+        entry.rigid->setUserPointer(&entry.info);
+        entry.rigid->setFlags(entry.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        entry.rigid->setActivationState(DISABLE_DEACTIVATION);
+        entry.rigid->setLinearVelocity(ToBullet(body->Velocity()));
+        entry.rigid->setAngularVelocity(ToBullet(body->AngularVelocity()));
+    } else {
+        entry.rigid->setCollisionShape(shape);
+    }
+    // The body left the world above, so the old shapes are no longer referenced.
+    entry.compound = std::move(compound);
+    entry.boxes = std::move(boxes);
+
+    const btTransform pose = ToBullet(position, rotation);
+    entry.rigid->setWorldTransform(pose);
+    entry.rigid->setInterpolationWorldTransform(pose);
+    entry.writtenPosition = position;
+    entry.writtenRotation = rotation;
+    entry.rigid->setCollisionFlags(entry.rigid->getCollisionFlags() &
+                                   ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    ApplySettings(entry);
+    world_->addRigidBody(entry.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    entry.inWorld = true;
+}
+
+void BulletScene::ApplySettings(BodyEntry& entry) {
+    RigidBody& body = *entry.body.Get();
+    body.SanitizeSettings();
+    entry.settingsRevision = body.SettingsRevision();
+    entry.kinematic = body.IsKinematic();
+    btRigidBody& rigid = *entry.rigid;
+    if (entry.kinematic) {
+        rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (entry.compound) entry.compound->calculateLocalInertia(body.Mass(), inertia);
+        rigid.setMassProps(body.Mass(), inertia);
+    }
+    rigid.updateInertiaTensor();
+    // Gravity is a force in Bullet, so it is set after the mass.
+    const bool falls = body.UseGravity() && !entry.kinematic;
+    rigid.setGravity(btVector3(0, falls ? PhysicsWorld::kGravity : 0.0f, 0));
+    rigid.setDamping(DampingFor(body.Drag()), DampingFor(body.AngularDrag()));
+    using C = RigidBodyConstraints;
+    const int constraints = body.Constraints();
+    rigid.setLinearFactor(Factors(constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ));
+    rigid.setAngularFactor(Factors(constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ));
+}
+
+void BulletScene::SyncBody(BodyEntry& entry) {
+    RigidBody& body = *entry.body.Get();
+    Transform& transform = body.transform();
+    Vec3 position = transform.Position();
+    Quat rotation = transform.Rotation();
+    if (!IsFinite(position) || !IsFinite(rotation)) {
+        if (!entry.reportedBadPose)
+            Log::Error(
+                "physics: '{}' was given a position or rotation that is not finite; its last good pose is "
+                "kept",
+                body.gameObject().Path());
+        entry.reportedBadPose = true;
+        position = entry.writtenPosition;
+        rotation = entry.writtenRotation;
+        transform.SetPosition(position);
+        transform.SetRotation(rotation);
+    } else {
+        entry.reportedBadPose = false;
+    }
+    if (entry.kinematic) {
+        // Bullet derives a kinematic body's velocity from how far it was moved.
+        entry.rigid->setWorldTransform(ToBullet(position, rotation));
+        entry.writtenPosition = position;
+        entry.writtenRotation = rotation;
+    } else if (position != entry.writtenPosition || rotation != entry.writtenRotation) {
+        const btTransform pose = ToBullet(position, rotation);
+        entry.rigid->setWorldTransform(pose);
+        entry.rigid->setInterpolationWorldTransform(pose);
+        entry.writtenPosition = position;
+        entry.writtenRotation = rotation;
+    }
+    bool moved = false;
+    for (std::size_t i = 0; i < entry.parts.size(); ++i) {
+        ColliderEntry& part = *entry.parts[i];
+        const BoxPose pose = PartPose(*part.collider.Get(), position, rotation);
+        if (pose == part.pose) continue;
+        if (!IsFinite(pose)) continue;
+        if (pose.halfExtents != part.pose.halfExtents) {
+            RebuildBody(entry);
+            return;
+        }
+        part.pose = pose;
+        entry.compound->updateChildTransform(static_cast<int>(i), ToBullet(pose.position, pose.rotation),
+                                             false);
+        moved = true;
+    }
+    if (moved) entry.compound->recalculateLocalAabb();
+}
+
+void BulletScene::ApplyMotion(BodyEntry& entry) {
+    RigidBody& body = *entry.body.Get();
+    const RigidBody::Motion motion = body.TakeMotion();
+    if (entry.kinematic) return;  // a kinematic body goes where its object is put
+    btRigidBody& rigid = *entry.rigid;
+    if (motion.velocitySet) rigid.setLinearVelocity(ToBullet(body.Velocity()) * rigid.getLinearFactor());
+    if (motion.angularVelocitySet)
+        rigid.setAngularVelocity(ToBullet(body.AngularVelocity()) * rigid.getAngularFactor());
+    if (motion.force != Vec3(0)) rigid.applyCentralForce(ToBullet(motion.force));
+    if (motion.impulse != Vec3(0)) rigid.applyCentralImpulse(ToBullet(motion.impulse));
+}
+
+void BulletScene::Prepare() {
+    // Enabling, trigger switches and deferred destruction reach us without a structure notice.
+    for (std::size_t i = 0; !dirty_ && i < colliders_.size(); ++i) {
+        const ColliderEntry& entry = *colliders_[i];
+        const BoxCollider* collider = entry.collider.Get();
+        const bool participating =
+            collider && collider->IsActiveAndEnabled() && !collider->IsBeingDestroyed();
+        if (participating != entry.participating) dirty_ = true;
+        if (participating && collider->IsTrigger() != (entry.role == Role::Trigger)) dirty_ = true;
+    }
+    for (std::size_t i = 0; !dirty_ && i < bodies_.size(); ++i) {
+        const BodyEntry& entry = *bodies_[i];
+        const RigidBody* body = entry.body.Get();
+        const bool participating =
+            body && body->gameObject().ActiveInHierarchy() && !body->IsBeingDestroyed();
+        if (participating != entry.participating) dirty_ = true;
+    }
+    if (dirty_) Reattach();
+
+    for (auto& entry : bodies_) {
+        RigidBody* body = entry->body.Get();
+        if (!entry->participating) {
+            if (body) body->TakeMotion();  // forces on an inactive body are dropped
+            continue;
+        }
+        const bool settingsChanged = body->SettingsRevision() != entry->settingsRevision;
+        if (settingsChanged && body->IsKinematic() != entry->kinematic) entry->needsRebuild = true;
+        if (entry->needsRebuild) {
+            RebuildBody(*entry);
+            continue;
+        }
+        if (!entry->inWorld) {
+            body->TakeMotion();
+            continue;
+        }
+        if (settingsChanged) ApplySettings(*entry);
+        SyncBody(*entry);
+    }
+    for (auto& entry : colliders_)
+        if (entry->role == Role::Static || entry->role == Role::Trigger) SyncStandalone(*entry);
+    for (auto& entry : bodies_)
+        if (entry->inWorld) ApplyMotion(*entry);
+}
+
+btDispatcher& BulletScene::Dispatcher() {
+    return *dispatcher_;
+}
+
+void BulletScene::Simulate(float dt) {
+    world_->stepSimulation(dt, 0, dt);
+}
+
+void BulletScene::WriteBack() {
+    for (auto& entry : bodies_) {
+        if (!entry->inWorld || entry->kinematic) continue;
+        RigidBody& body = *entry->body.Get();
+        btRigidBody& rigid = *entry->rigid;
+        const btTransform& pose = rigid.getWorldTransform();
+        const Vec3 position = FromBullet(pose.getOrigin());
+        const Quat rotation = FromBullet(pose.getRotation());
+        const Vec3 velocity = FromBullet(rigid.getLinearVelocity());
+        const Vec3 angular = FromBullet(rigid.getAngularVelocity());
+        if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(velocity) || !IsFinite(angular)) {
+            Log::Error("physics: the simulation of '{}' diverged; it is put back at rest",
+                       body.gameObject().Path());
+            const btTransform good = ToBullet(entry->writtenPosition, entry->writtenRotation);
+            rigid.setWorldTransform(good);
+            rigid.setInterpolationWorldTransform(good);
+            rigid.setLinearVelocity(btVector3(0, 0, 0));
+            rigid.setAngularVelocity(btVector3(0, 0, 0));
+            body.StoreSimulatedVelocity(Vec3(0), Vec3(0));
+            continue;
+        }
+        Transform& transform = body.transform();
+        transform.SetPosition(position);
+        transform.SetRotation(rotation);
+        // Read back, so an untouched transform compares equal at the next step.
+        entry->writtenPosition = transform.Position();
+        entry->writtenRotation = transform.Rotation();
+        body.StoreSimulatedVelocity(velocity, angular);
+    }
+}
+
+}  // namespace platform::physics_detail
