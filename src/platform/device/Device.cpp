@@ -1,0 +1,188 @@
+#include "platform/device/Device.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <charconv>
+
+#include "platform/core/Diagnostics.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+struct Services {
+    std::filesystem::path dataDir;
+    platform::Settings settings;
+    std::unique_ptr<PreferenceStore> prefs;
+    std::unique_ptr<platform::Clock> clock;
+    ManualClock* manualClock = nullptr;
+    std::unique_ptr<platform::SystemInfo> system;
+    std::unique_ptr<platform::Analytics> analytics;
+    std::unique_ptr<platform::Vibrator> vibrator;
+    std::unique_ptr<platform::AndroidBridge> bridge;
+    std::unique_ptr<platform::RewardedAdverts> adverts;
+};
+
+std::unique_ptr<Services>& Current() {
+    static std::unique_ptr<Services> services;
+    return services;
+}
+
+Services& Installed() {
+    if (!Current()) {
+        // Code that runs before start-up installed the device (a stray unit test) still gets working
+        // services, kept in memory, rather than a crash.
+        Log::Warn("device services used before installation; using in-memory headless services");
+        DeviceOptions options;
+        options.inMemory = true;
+        InstallHeadlessDevice(options);
+    }
+    return *Current();
+}
+
+std::filesystem::path ResolveDataDir(const DeviceOptions& options) {
+    if (options.inMemory) return {};
+    std::filesystem::path dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) Log::Error("data folder {} cannot be created: {}", dir.string(), error.message());
+    return dir;
+}
+
+std::unique_ptr<Services> CommonServices(const DeviceOptions& options) {
+    auto services = std::make_unique<Services>();
+    services->dataDir = ResolveDataDir(options);
+    services->settings = platform::Settings::Load(options.assetRoot, services->dataDir);
+    services->prefs = options.inMemory ? PreferenceStore::InMemory()
+                                       : PreferenceStore::OpenFile(services->dataDir / "preferences.db");
+    services->bridge = std::make_unique<HandlerAndroidBridge>();
+    return services;
+}
+
+std::string LanguageOf(const DeviceOptions& options) {
+    return options.language.empty() ? SystemInfo::OperatingSystemLanguage() : options.language;
+}
+
+std::string ClockCommand(const std::vector<std::string>& args) {
+    ManualClock* clock = Device::Manual();
+    if (!clock) return "clock: the device clock is not manual";
+    if (args.size() != 1 || args[0].size() < 2 || args[0][0] != '+') return "clock: expected +SECONDS";
+    const std::string& text = args[0];
+    double seconds = 0;
+    auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || !(seconds >= 0) || seconds > 1e9)
+        return "clock: '" + text + "' is not a number of seconds";
+    clock->Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(seconds)));
+    return {};
+}
+
+std::string AdsCommand(const std::vector<std::string>& args) {
+    auto* adverts = dynamic_cast<ScriptedRewardedAdverts*>(&Device::Adverts());
+    if (!adverts) return "ads: the advert provider is not scripted";
+    if (args.size() != 1) return "ads: expected one of ready, none, fail, reward, close";
+    std::string error = adverts->Command(args[0]);
+    // Script commands run between frames, so the events they cause can be delivered now.
+    if (error.empty()) adverts->DeliverPending();
+    return error;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    if (char* path = SDL_GetPrefPath("Kelvra", "Disk Rider")) {
+        std::filesystem::path dir = path;
+        SDL_free(path);
+        ::chmod(dir.c_str(), 0700);
+        return dir;
+    }
+    Log::Warn("no user data folder from SDL ({}); using the working folder", SDL_GetError());
+    return std::filesystem::current_path() / "diskrider-data";
+}
+
+void InstallHeadlessDevice(const DeviceOptions& options) {
+    UninstallDevice();
+    auto services = CommonServices(options);
+    auto clock = std::make_unique<ManualClock>(options.clockStart.value_or(std::chrono::system_clock::now()));
+    services->manualClock = clock.get();
+    services->clock = std::move(clock);
+    services->system =
+        std::make_unique<FixedSystemInfo>(LanguageOf(options), services->settings.productName,
+                                          services->settings.packageIdentifier, options.canVibrate);
+    services->analytics = std::make_unique<RecordingAnalytics>();
+    services->vibrator = std::make_unique<RecordingVibrator>(options.canVibrate);
+    services->adverts = std::make_unique<ScriptedRewardedAdverts>();
+    Current() = std::move(services);
+    ScriptCommands::Register("clock", ClockCommand);
+    ScriptCommands::Register("ads", AdsCommand);
+}
+
+void InstallDesktopDevice(const DeviceOptions& options) {
+    UninstallDevice();
+    auto services = CommonServices(options);
+    services->clock = std::make_unique<SystemClock>();
+    services->vibrator = std::make_unique<SdlVibrator>();
+    services->system = std::make_unique<FixedSystemInfo>(LanguageOf(options), services->settings.productName,
+                                                         services->settings.packageIdentifier,
+                                                         services->vibrator->IsSupported());
+    if (options.inMemory)
+        services->analytics = std::make_unique<RecordingAnalytics>();
+    else
+        services->analytics = std::make_unique<JsonLinesAnalytics>(services->dataDir / "analytics.jsonl");
+    services->adverts = options.makeAdverts ? options.makeAdverts() : nullptr;
+    if (!services->adverts) services->adverts = std::make_unique<ScriptedRewardedAdverts>();
+    Current() = std::move(services);
+    ScriptCommands::Register("ads", AdsCommand);
+}
+
+void UninstallDevice() {
+    if (!Current()) return;
+    if (Current()->prefs) Current()->prefs->Save();
+    Current().reset();
+    // Script commands cannot be removed; these answers say plainly that nothing is installed.
+    ScriptCommands::Register(
+        "clock", [](const std::vector<std::string>&) { return std::string("clock: no device installed"); });
+    ScriptCommands::Register(
+        "ads", [](const std::vector<std::string>&) { return std::string("ads: no device installed"); });
+}
+
+void PumpDeviceEvents() {
+    if (Current() && Current()->adverts) Current()->adverts->DeliverPending();
+}
+
+PreferenceStore& Device::Prefs() {
+    return *Installed().prefs;
+}
+platform::Clock& Device::Clock() {
+    return *Installed().clock;
+}
+platform::SystemInfo& Device::System() {
+    return *Installed().system;
+}
+platform::Analytics& Device::Analytics() {
+    return *Installed().analytics;
+}
+platform::Vibrator& Device::Vibrator() {
+    return *Installed().vibrator;
+}
+platform::AndroidBridge& Device::AndroidBridge() {
+    return *Installed().bridge;
+}
+platform::RewardedAdverts& Device::Adverts() {
+    return *Installed().adverts;
+}
+const platform::Settings& Device::Settings() {
+    return Installed().settings;
+}
+const std::filesystem::path& Device::DataDir() {
+    return Installed().dataDir;
+}
+bool Device::IsInstalled() {
+    return Current() != nullptr;
+}
+ManualClock* Device::Manual() {
+    return Current() ? Current()->manualClock : nullptr;
+}
+
+}  // namespace platform

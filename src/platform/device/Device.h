@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/device/Analytics.h"
+#include "platform/device/AndroidBridge.h"
+#include "platform/device/Clock.h"
+#include "platform/device/PreferenceStore.h"
+#include "platform/device/RewardedAdverts.h"
+#include "platform/device/Settings.h"
+#include "platform/device/SystemInfo.h"
+#include "platform/device/Vibrator.h"
+
+namespace platform {
+
+struct DeviceOptions {
+    // The user data folder (preferences, analytics, settings override); empty = SDL's preference
+    // path for "Kelvra" / "Disk Rider".
+    std::filesystem::path dataDir;
+    // Where assets/settings.json lives (the asset root).
+    std::filesystem::path assetRoot;
+    // A language name ("Japanese", ...) that replaces the system language; empty = the OS locale.
+    std::string language;
+    // Preferences in memory only and nothing written to the data folder: unit tests.
+    bool inMemory = false;
+    // Headless only: whether the recorded vibrator reports a motor, and where the clock starts
+    // (empty = the real time at installation).
+    bool canVibrate = true;
+    std::optional<Clock::TimePoint> clockStart;
+    // Desktop only: the visual advert of the window front end; empty = the scripted one.
+    std::function<std::unique_ptr<RewardedAdverts>()> makeAdverts;
+};
+
+// The device services of the running process, installed once at start-up.
+class Device {
+public:
+    static PreferenceStore& Prefs();
+    static platform::Clock& Clock();
+    static platform::SystemInfo& System();
+    static platform::Analytics& Analytics();
+    static platform::Vibrator& Vibrator();
+    static platform::AndroidBridge& AndroidBridge();
+    static platform::RewardedAdverts& Adverts();
+    static const platform::Settings& Settings();
+    static const std::filesystem::path& DataDir();
+    static bool IsInstalled();
+
+    // The headless clock, or nullptr on desktop.
+    static ManualClock* Manual();
+};
+
+// Headless: a manual clock ("clock +SECONDS"), recorded analytics and vibration, scripted adverts
+// ("ads ready|none|fail|reward|close"). Preferences are on disk unless options.inMemory.
+void InstallHeadlessDevice(const DeviceOptions& options);
+// Desktop: the system clock, analytics.jsonl in the data folder, SDL haptics, the window's advert.
+void InstallDesktopDevice(const DeviceOptions& options);
+// Removes the services and the script commands (tests).
+void UninstallDevice();
+// Hands queued SDK events to the game; the front end calls it between frames.
+void PumpDeviceEvents();
+
+// SDL's per-user data folder for the game ("~/.local/share/Kelvra/Disk Rider/").
+std::filesystem::path DefaultDataDir();
+
+}  // namespace platform

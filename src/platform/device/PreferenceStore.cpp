@@ -1,0 +1,70 @@
+#include "platform/device/PreferenceStore.h"
+
+namespace platform {
+namespace {
+
+class MemoryPreferenceStore final : public PreferenceStore {
+protected:
+    bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>&) override { return true; }
+};
+
+}  // namespace
+
+std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
+    return std::make_unique<MemoryPreferenceStore>();
+}
+
+PreferenceStore::~PreferenceStore() = default;
+
+const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+    const Value* value = Find(key);
+    if (auto* text = value ? std::get_if<std::string>(value) : nullptr) return *text;
+    return std::string(fallback);
+}
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t fallback) const {
+    const Value* value = Find(key);
+    if (auto* number = value ? std::get_if<std::int32_t>(value) : nullptr) return *number;
+    return fallback;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
+    const Value* value = Find(key);
+    if (auto* number = value ? std::get_if<float>(value) : nullptr) return *number;
+    return fallback;
+}
+
+void PreferenceStore::Set(std::string_view key, Value value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        it = entries_.emplace(std::string(key), value).first;
+    else
+        it->second = value;
+    pending_.insert_or_assign(it->first, std::move(value));
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    pending_.insert_or_assign(it->first, std::nullopt);
+    entries_.erase(it);
+}
+
+void PreferenceStore::DeleteAll() {
+    for (auto& entry : entries_) pending_.insert_or_assign(entry.first, std::nullopt);
+    entries_.clear();
+}
+
+bool PreferenceStore::Save() {
+    if (pending_.empty()) return true;
+    if (!Commit(pending_)) return false;
+    pending_.clear();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+// The device's key-value preference store: string, integer and float entries under string keys.
+// Changes are kept in memory until Save, which writes them to disk in one transaction.
+class PreferenceStore {
+public:
+    using Value = std::variant<std::string, std::int32_t, float>;
+
+    // A store backed by an SQLite file; a file that is corrupt or cannot be opened is moved aside and
+    // a fresh one started. If even that fails the store keeps working in memory (logged).
+    static std::unique_ptr<PreferenceStore> OpenFile(const std::filesystem::path& file);
+    // A store that never touches the disk, for unit tests.
+    static std::unique_ptr<PreferenceStore> InMemory();
+
+    virtual ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // An entry of another kind than the one asked for reads as the default.
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    const Value* Find(std::string_view key) const;
+
+    void SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+    void SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+    void SetFloat(std::string_view key, float value) { Set(key, value); }
+    bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every change since the last save; false (logged) when the disk refused it, in which case
+    // the changes stay pending for the next save.
+    bool Save();
+
+    std::size_t EntryCount() const { return entries_.size(); }
+    const std::map<std::string, Value, std::less<>>& Entries() const { return entries_; }
+    // The file behind the store; empty for an in-memory store.
+    const std::filesystem::path& File() const { return file_; }
+
+protected:
+    PreferenceStore() = default;
+    void Set(std::string_view key, Value value);
+    // Backend: writes the pending changes (nullopt = delete) atomically.
+    virtual bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>& changes) = 0;
+
+    std::map<std::string, Value, std::less<>> entries_;
+    std::filesystem::path file_;
+
+private:
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+};
+
+}  // namespace platform

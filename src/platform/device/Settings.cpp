@@ -1,0 +1,106 @@
+#include "platform/device/Settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+bool Alphanumeric(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+bool KeyCharacter(char c) {
+    return Alphanumeric(c) || c == '-' || c == '_';
+}
+bool HexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+bool AnyText(const std::string& value) {
+    return !value.empty();
+}
+
+std::function<bool(const std::string&)> Exactly(std::size_t length, bool (*allowed)(char)) {
+    return [length, allowed](const std::string& value) {
+        return value.size() == length && std::all_of(value.begin(), value.end(), allowed);
+    };
+}
+
+struct Field {
+    const char* name;
+    std::string Settings::*member;
+    std::function<bool(const std::string&)> valid;
+};
+
+const std::vector<Field>& Fields() {
+    static const std::vector<Field> fields = {
+        {"productName", &Settings::productName, AnyText},
+        {"packageIdentifier", &Settings::packageIdentifier, AnyText},
+        {"storePassword", &Settings::storePassword, Exactly(20, Alphanumeric)},
+        {"storeSalt", &Settings::storeSalt, Exactly(20, Alphanumeric)},
+        {"advertSdkKey", &Settings::advertSdkKey, Exactly(86, KeyCharacter)},
+        {"rewardedAdUnitId", &Settings::rewardedAdUnitId, Exactly(16, HexDigit)},
+    };
+    return fields;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+Settings Settings::BuiltIn() {
+    Settings s;
+    s.productName = "Disk Rider";
+    s.packageIdentifier = "com.kelvra.diskrider";
+    s.storePassword = "f3WlCjitPXWo0hy4esfF";
+    s.storeSalt = "i7k8yaEctGRpyG419KrA";
+    s.advertSdkKey = "n2sJDO169rFraoTIAqtcPiz3i_CoLItKEUwgmXh0jrGMiBv4-dK63TlbSYAe7D78m9xv6jrCOe1exB4uXef1DS";
+    s.rewardedAdUnitId = "14eba55d29a9d565";
+    return s;
+}
+
+bool Settings::Merge(const std::string& jsonText, const std::string& origin) {
+    Json json = Json::parse(jsonText, nullptr, false);
+    if (!json.is_object()) {
+        Log::Error("settings {}: not a JSON object; ignored", origin);
+        return false;
+    }
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        auto field = std::find_if(Fields().begin(), Fields().end(),
+                                  [&](const Field& f) { return it.key() == f.name; });
+        if (field == Fields().end()) {
+            Log::Warn("settings {}: unknown setting '{}' ignored", origin, it.key());
+            continue;
+        }
+        if (!it.value().is_string() || !field->valid(it.value().get<std::string>())) {
+            Log::Warn("settings {}: setting '{}' is malformed; keeping the previous value", origin,
+                      field->name);
+            continue;
+        }
+        this->*(field->member) = it.value().get<std::string>();
+    }
+    return true;
+}
+
+Settings Settings::Load(const std::filesystem::path& assetRoot, const std::filesystem::path& dataDir) {
+    Settings settings = BuiltIn();
+    for (const auto& folder : {assetRoot, dataDir}) {
+        if (folder.empty()) continue;
+        std::filesystem::path file = folder / "settings.json";
+        if (auto text = ReadFile(file)) settings.Merge(*text, file.string());
+    }
+    return settings;
+}
+
+}  // namespace platform

@@ -1,0 +1,209 @@
+#include "PrefsFixture.h"
+#include "Util/Constants.h"
+#include "Util/PrefsUtility.h"
+
+using Kelvra::Util::Constants::KEY;
+
+namespace {
+
+using EncryptedPrefsTest = PrefsFixture;
+
+// Expected texts computed outside our code, with the shipped store password and salt:
+//   python3 -c "import hashlib; d=hashlib.pbkdf2_hmac('sha1', b'f3WlCjitPXWo0hy4esfF',
+//               b'i7k8yaEctGRpyG419KrA', 1000, 48); print(d[:32].hex(), d[32:].hex())"
+//   (cross-checked with: openssl kdf -keylen 48 -kdfopt digest:SHA1 -kdfopt pass:f3WlCjitPXWo0hy4esfF
+//    -kdfopt salt:i7k8yaEctGRpyG419KrA -kdfopt iter:1000 PBKDF2)
+//   key = bfb54ebe8941a2c287e61e499b05578bda5ece69e493bf6a018d1f63389fc9ae
+//   iv  = 5377e6f1895e25777421958f3f315b1a
+//   printf '%s' TEXT | openssl enc -aes-256-cbc -K $key -iv $iv | base64 -w0
+struct KnownAnswer {
+    const char* text;
+    const char* entry;
+};
+constexpr KnownAnswer kKnownAnswers[] = {
+    {"CURRENT_MONEY", "yBMWIjyrtVA7aB4i//pXKg=="}, {"", "ywWIItL1rN9o1ZouWP2uDA=="},
+    {"1500", "an6T1DDn+68WCdRrzjQ2jg=="},          {"True", "jdtxdmKMmHehnHqUNFU5Ww=="},
+    {"日本語", "79WU+FzaCpb3U+SoFbNE5g=="},
+};
+// Entries that must not load: a zero block fails the padding check (openssl enc -d reports "bad
+// decrypt" for it), and printf '\xff\xfe' enciphered as above is not UTF-8.
+constexpr const char* kZeroBlock = "AAAAAAAAAAAAAAAAAAAAAA==";
+constexpr const char* kNotUtf8 = "jZCOuYIn1HXSEN3K12NSlQ==";
+// printf 'abc' and printf '12abc' enciphered as above.
+constexpr const char* kAbc = "nBxU//3I+JQ+VVA2Lia1sA==";
+constexpr const char* k12abc = "+uXB/4o5Coi7Tlk1kVF6/w==";
+
+TEST_F(EncryptedPrefsTest, EnciphersExactlyAsTheOpensslToolDoes) {
+    for (const auto& [text, entry] : kKnownAnswers) {
+        EXPECT_EQ(EncryptedPrefs::Enc::EncryptString(text), entry) << text;
+        EXPECT_EQ(EncryptedPrefs::Enc::DecryptString(entry), text) << text;
+    }
+    auto [key, iv] = EncryptedPrefs::Enc::GenerateKeyFromPassword(256, 128);
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(iv.size(), 16u);
+    EXPECT_EQ(key[0], 0xbf);
+    EXPECT_EQ(iv[15], 0x1a);
+}
+
+TEST_F(EncryptedPrefsTest, StoresOnlyEncipheredNamesAndValues) {
+    EncryptedPrefs::SaveInt(KEY::POWER_LEVEL, 12);
+    EncryptedPrefs::SaveInt(KEY::POWER_LEVEL, 13);
+    ASSERT_EQ(Store().EntryCount(), 1u) << "the same key always maps to the same entry";
+    const auto& [name, value] = *Store().Entries().begin();
+    EXPECT_EQ(name, E("POWER_LEVEL"));
+    EXPECT_EQ(std::get<std::string>(value), E("13"));
+    EXPECT_EQ(EncryptedPrefs::LoadInt(KEY::POWER_LEVEL, 1), 13);
+}
+
+TEST_F(EncryptedPrefsTest, ValueTextsFollowTheirType) {
+    EncryptedPrefs::SaveInt("i", -7);
+    EncryptedPrefs::SaveBool("t", true);
+    EncryptedPrefs::SaveBool("f", false);
+    EncryptedPrefs::SaveFloat("x", 0.5f);
+    EncryptedPrefs::SaveFloat("big", 1e20f);
+    EncryptedPrefs::SaveString("s", "héllo");
+    EXPECT_EQ(Stored("i"), "-7");
+    EXPECT_EQ(Stored("t"), "True");
+    EXPECT_EQ(Stored("f"), "False");
+    EXPECT_EQ(Stored("x"), "0.5");
+    EXPECT_EQ(Stored("big"), "1E+20");
+    EXPECT_EQ(Stored("s"), "héllo");
+    EXPECT_EQ(EncryptedPrefs::LoadFloat("big", 0), 1e20f);
+    EXPECT_EQ(EncryptedPrefs::LoadString("s", "d"), "héllo");
+}
+
+TEST_F(EncryptedPrefsTest, EverySaveIsLoggedWithItsLogicalKeyAndText) {
+    EncryptedPrefs::SaveBool(KEY::IS_VIBRATION, false);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["event"], "pref_saved");
+    EXPECT_EQ(events[0]["key"], "KEY_ISVIBRATION");
+    EXPECT_EQ(events[0]["value"], "False");
+}
+
+TEST_F(EncryptedPrefsTest, AnEmptyTextIsAnEntryOfItsOwn) {
+    EncryptedPrefs::SaveString("PAUSE_TIME", "");
+    EXPECT_EQ(Store().GetString(E("PAUSE_TIME")), "ywWIItL1rN9o1ZouWP2uDA==");
+    EXPECT_EQ(EncryptedPrefs::LoadString("PAUSE_TIME", "default"), "");
+}
+
+TEST_F(EncryptedPrefsTest, MissingKeysLoadTheirDefaults) {
+    EXPECT_EQ(EncryptedPrefs::LoadInt(KEY::GOAL_CHECKPOINT, 1), 1);
+    EXPECT_EQ(EncryptedPrefs::LoadInt(KEY::MAX_POSITION, 0), 0);
+    EXPECT_EQ(EncryptedPrefs::LoadBool(KEY::IS_VIBRATION, true), true);
+    EXPECT_EQ(EncryptedPrefs::LoadString(KEY::TAPPED_VIDEO_BUTTON, "0"), "0");
+    EXPECT_EQ(EncryptedPrefs::LoadFloat("F", 2.5f), 2.5f);
+    EXPECT_EQ(Store().EntryCount(), 0u) << "loading writes nothing";
+}
+
+TEST_F(EncryptedPrefsTest, TextsParseWithSpacesAndSignsOrFallBackToTheDefault) {
+    struct Case {
+        const char* text;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {" 42 ", 42},      {"+5", 5},    {"-5", -5}, {"\t7\n", 7}, {"2147483647", 2147483647},
+        {"2147483648", 9}, {"1,000", 9}, {"1.5", 9}, {"", 9},      {"+-5", 9},
+        {"abc", 9},        {"0x10", 9},  {"- 5", 9}};
+    for (const auto& [text, expected] : cases) {
+        EncryptedPrefs::SaveString("N", text);
+        EXPECT_EQ(EncryptedPrefs::LoadInt("N", 9), expected) << '"' << text << '"';
+    }
+}
+
+TEST_F(EncryptedPrefsTest, BooleansAcceptTrueAndFalseInAnyCaseOnly) {
+    const std::pair<const char*, bool> cases[] = {{"true", true}, {"TRUE", true}, {" False ", false},
+                                                  {"yes", false}, {"1", false},   {"", false}};
+    for (const auto& [text, expected] : cases) {
+        EncryptedPrefs::SaveString("B", text);
+        EXPECT_EQ(EncryptedPrefs::LoadBool("B", false), expected) << text;
+    }
+    EncryptedPrefs::SaveString("B", "yes");
+    EXPECT_TRUE(EncryptedPrefs::LoadBool("B", true)) << "an unparsable text loads as the default";
+}
+
+TEST_F(EncryptedPrefsTest, PlainEntriesAreReadWhenNoEncipheredOneSaysOtherwise) {
+    Store().SetInt("POWER_LEVEL", 7);
+    EXPECT_EQ(EncryptedPrefs::LoadInt("POWER_LEVEL", 1), 7);
+    // An enciphered text equal to the default's still lets the plain entry speak.
+    EncryptedPrefs::SaveInt("POWER_LEVEL", 1);
+    EXPECT_EQ(EncryptedPrefs::LoadInt("POWER_LEVEL", 1), 7);
+    EncryptedPrefs::SaveInt("POWER_LEVEL", 3);
+    EXPECT_EQ(EncryptedPrefs::LoadInt("POWER_LEVEL", 1), 3);
+
+    Store().SetString("Language", "Korean");
+    EXPECT_EQ(EncryptedPrefs::LoadString("Language", "English"), "Korean");
+    Store().SetFloat("F", 0.25f);
+    EXPECT_EQ(EncryptedPrefs::LoadFloat("F", 1.0f), 0.25f);
+    Store().SetString("S", "not an int");
+    EXPECT_EQ(EncryptedPrefs::LoadInt("S", 4), 4) << "a plain entry of another kind is not read";
+}
+
+TEST_F(EncryptedPrefsTest, PlainBooleansAreIntegersOneAndZero) {
+    Store().SetInt("IS_FIRST_PLAY", 0);
+    EXPECT_FALSE(EncryptedPrefs::LoadBool("IS_FIRST_PLAY", true));
+    EXPECT_FALSE(Kelvra::Util::PrefsUtility::GetBool("IS_FIRST_PLAY", true));
+    Store().SetInt("IS_SECOND_PLAY", 1);
+    EXPECT_TRUE(EncryptedPrefs::LoadBool("IS_SECOND_PLAY", false));
+    Store().SetInt("OTHER", 2);
+    EXPECT_FALSE(EncryptedPrefs::LoadBool("OTHER", true)) << "only 1 is true";
+    EXPECT_TRUE(Kelvra::Util::PrefsUtility::GetBool("MISSING", true));
+}
+
+TEST_F(EncryptedPrefsTest, UnreadableEntriesLoadTheDefaultWithOneLogLineAndStayStored) {
+    const std::pair<const char*, const char*> entries[] = {
+        {"not Base64", "this is not base64!"},
+        {"does not decipher", kZeroBlock},
+        {"not UTF-8", kNotUtf8},
+    };
+    for (const auto& [reason, entry] : entries) {
+        platform::Log::ClearCaptured();
+        Store().SetString(E("HP_LEVEL"), entry);
+        EXPECT_EQ(EncryptedPrefs::LoadInt("HP_LEVEL", 1), 1) << reason;
+        ASSERT_EQ(platform::Log::Captured().size(), 1u) << reason;
+        EXPECT_NE(platform::Log::Captured()[0].find(reason), std::string::npos)
+            << platform::Log::Captured()[0];
+        EXPECT_FALSE(EncryptedPrefs::IsEntryReadable("HP_LEVEL"));
+        EXPECT_EQ(Store().GetString(E("HP_LEVEL")), entry);
+    }
+    Store().SetString(E("TEXT"), kAbc);
+    EXPECT_EQ(EncryptedPrefs::LoadString("TEXT", "d"), "abc");
+    Store().SetString(E("NUMBER"), k12abc);
+    EXPECT_EQ(EncryptedPrefs::LoadInt("NUMBER", 5), 5);
+}
+
+TEST_F(EncryptedPrefsTest, HasKeyAndDeleteKeyWorkOnLogicalNames) {
+    EXPECT_FALSE(EncryptedPrefs::HasKey("K"));
+    EncryptedPrefs::SaveString("K", "v");
+    EXPECT_TRUE(EncryptedPrefs::HasKey("K"));
+    EncryptedPrefs::DeleteKey("K");
+    EXPECT_FALSE(EncryptedPrefs::HasKey("K"));
+    EXPECT_EQ(Store().EntryCount(), 0u);
+}
+
+TEST_F(EncryptedPrefsTest, PrefOverridesWriteLogicalEntriesOrNothing) {
+    EXPECT_EQ(
+        ApplyPrefOverrides({"CURRENT_MONEY=1500", "IS_FIRST_PLAY=False", "PAUSE_TIME=", "Language=Korean"}),
+        "");
+    EXPECT_EQ(Stored("CURRENT_MONEY"), "1500");
+    EXPECT_EQ(EncryptedPrefs::LoadBool("IS_FIRST_PLAY", true), false);
+    EXPECT_EQ(EncryptedPrefs::LoadString("PAUSE_TIME", "x"), "");
+    EXPECT_EQ(EncryptedPrefs::LoadString("Language", "English"), "Korean");
+    EXPECT_EQ(ApplyPrefOverrides({"A=1=2"}), "");
+    EXPECT_EQ(Stored("A"), "1=2");
+
+    std::size_t before = Store().EntryCount();
+    for (const char* bad : {"NOVALUE", "=5", "BAD KEY=1", "../x=1"})
+        EXPECT_NE(ApplyPrefOverrides({"GOOD=1", bad}), "") << bad;
+    EXPECT_EQ(Store().EntryCount(), before) << "a malformed list writes nothing";
+}
+
+TEST_F(EncryptedPrefsTest, TheStateDumpShowsKnownKeysDeciphered) {
+    EncryptedPrefs::SaveInt(KEY::LEVEL_COUNT, 4);
+    EncryptedPrefs::SaveString("PAUSE_TIME", "");
+    EncryptedPrefs::SaveString("UNLISTED", "x");
+    Store().SetString(E("MAX_POSITION"), kZeroBlock);
+    platform::Json dump = EncryptedPrefs::KnownEntries();
+    EXPECT_EQ(dump, (platform::Json{{"LEVEL_COUNT", "4"}, {"PAUSE_TIME", ""}, {"MAX_POSITION", nullptr}}));
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/Diagnostics.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "support/TempDir.h"
+
+using namespace platform;
+
+namespace {
+
+// Installs in-memory headless services and collects the event log for one test.
+class HeadlessDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeviceOptions options;
+        options.inMemory = true;
+        options.language = "Japanese";
+        options.clockStart = std::chrono::sys_days{std::chrono::year{2024} / 12 / 18} + std::chrono::hours{8};
+        InstallHeadlessDevice(options);
+        EventLog::SetSink([this](const std::string& line) { events.push_back(Json::parse(line)); });
+    }
+    void TearDown() override {
+        EventLog::SetSink(nullptr);
+        UninstallDevice();
+    }
+    std::string Run(const std::string& command, std::vector<std::string> args) {
+        const ScriptCommands::Handler* handler = ScriptCommands::Find(command);
+        if (!handler) return "no such command";
+        return (*handler)(args);
+    }
+    std::vector<Json> events;
+};
+
+TEST(SystemLanguage, LocalesMapToTheEngineLanguageNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ja_JP.UTF-8", "Japanese"},
+        {"en_US", "English"},
+        {"en", "English"},
+        {"ko-KR", "Korean"},
+        {"zh_CN.UTF-8", "ChineseSimplified"},
+        {"zh-Hans", "ChineseSimplified"},
+        {"zh_TW", "ChineseTraditional"},
+        {"zh-Hant-HK", "ChineseTraditional"},
+        {"zh_HK", "ChineseTraditional"},
+        {"es_MX", "Spanish"},
+        {"pt_BR", "Portuguese"},
+        {"fr_FR", "French"},
+        {"C", "Unknown"},
+        {"", "Unknown"},
+        {"xx_YY", "Unknown"},
+    };
+    for (const auto& [locale, name] : cases)
+        EXPECT_EQ(SystemInfo::LanguageNameOfLocale(locale), name) << locale;
+}
+
+TEST_F(HeadlessDevice, SystemInfoReportsTheOverrideAndTheSettings) {
+    EXPECT_EQ(Device::System().Language(), "Japanese");
+    EXPECT_EQ(Device::System().ProductName(), "Disk Rider");
+    EXPECT_EQ(Device::System().PackageIdentifier(), "com.kelvra.diskrider");
+    EXPECT_TRUE(Device::System().SupportsVibration());
+}
+
+TEST_F(HeadlessDevice, TheClockMovesOnlyByScript) {
+    auto start = Device::Clock().UtcNow();
+    EXPECT_EQ(Run("clock", {"+90"}), "");
+    EXPECT_EQ(Run("clock", {"+0.5"}), "");
+    EXPECT_EQ(Device::Clock().UtcNow() - start, std::chrono::milliseconds(90500));
+    for (const char* bad : {"90", "+", "+x", "+-5", "+1e12"}) EXPECT_NE(Run("clock", {bad}), "") << bad;
+    EXPECT_NE(Run("clock", {}), "");
+    EXPECT_EQ(Device::Clock().UtcNow() - start, std::chrono::milliseconds(90500));
+}
+
+TEST_F(HeadlessDevice, VibrationIsRecordedAndLogged) {
+    Device::Vibrator().Vibrate(25);
+    auto& recorded = dynamic_cast<RecordingVibrator&>(Device::Vibrator());
+    EXPECT_EQ(recorded.Requests(), std::vector<std::int64_t>{25});
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["event"], "vibrate");
+    EXPECT_EQ(events[0]["ms"], 25);
+}
+
+TEST_F(HeadlessDevice, AnalyticsEventsAreRecordedAndLogged) {
+    Device::Analytics().Send("game_finished", Json{{"score", 1}});
+    auto& recorded = dynamic_cast<RecordingAnalytics&>(Device::Analytics());
+    ASSERT_EQ(recorded.Events().size(), 1u);
+    EXPECT_EQ(recorded.Events()[0].name, "game_finished");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["event"], "analytics");
+    EXPECT_EQ(events[0]["name"], "game_finished");
+    EXPECT_EQ(events[0]["score"], 1);
+}
+
+TEST(JsonLinesAnalyticsFile, AppendsOneObjectALine) {
+    TempDir dir;
+    {
+        JsonLinesAnalytics analytics(dir.path() / "analytics.jsonl");
+        analytics.Send("game_started");
+        analytics.Send("game_finished", Json{{"score", 0}});
+    }
+    std::ifstream in(dir.path() / "analytics.jsonl");
+    std::string first, second, rest;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_FALSE(std::getline(in, rest));
+    EXPECT_EQ(Json::parse(first)["name"], "game_started");
+    EXPECT_EQ(Json::parse(second)["fields"]["score"], 0);
+}
+
+TEST_F(HeadlessDevice, AndroidBridgeCallsReachRegisteredHandlers) {
+    auto& bridge = dynamic_cast<HandlerAndroidBridge&>(Device::AndroidBridge());
+    JavaObject activity = bridge.MakeObject("android.app.Activity");
+    JavaObject vibrator = bridge.MakeObject("android.os.Vibrator");
+    std::vector<std::int64_t> vibrations;
+    bridge.SetHandler(
+        "com.unity3d.player.UnityPlayer", "currentActivity",
+        [&](const JavaObject&, const std::vector<JavaArgument>&) { return JavaResult(activity); });
+    bridge.SetHandler("android.app.Activity", "getSystemService",
+                      [&](const JavaObject&, const std::vector<JavaArgument>& args) {
+                          return std::get<std::string>(args.at(0)) == "vibrator" ? JavaResult(vibrator)
+                                                                                 : JavaResult(JavaObject{});
+                      });
+    bridge.SetHandler("android.os.Vibrator", "vibrate",
+                      [&](const JavaObject&, const std::vector<JavaArgument>& args) {
+                          vibrations.push_back(std::get<std::int64_t>(args.at(0)));
+                          return JavaResult{};
+                      });
+
+    auto found = std::get<JavaObject>(
+        Device::AndroidBridge().GetStaticField("com.unity3d.player.UnityPlayer", "currentActivity"));
+    auto service = std::get<JavaObject>(
+        Device::AndroidBridge().Call(found, "getSystemService", {std::string("vibrator")}));
+    Device::AndroidBridge().Call(service, "vibrate", {std::int64_t{25}});
+    EXPECT_EQ(vibrations, std::vector<std::int64_t>{25});
+
+    // Nobody handles this: no result, a null object, and the call is still recorded.
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(
+        Device::AndroidBridge().CallStatic("com.example.Missing", "run", {std::vector<std::int32_t>{1, 2}})));
+    EXPECT_TRUE(Device::AndroidBridge().NewObject("com.example.Missing", {}).IsNull());
+    EXPECT_EQ(bridge.Calls().size(), 5u);
+}
+
+class ScriptedAdverts : public HeadlessDevice {
+protected:
+    void SetUp() override {
+        HeadlessDevice::SetUp();
+        for (AdvertEvent event :
+             {AdvertEvent::Loaded, AdvertEvent::LoadFailed, AdvertEvent::DisplayFailed,
+              AdvertEvent::Displayed, AdvertEvent::Clicked, AdvertEvent::Hidden, AdvertEvent::ReceivedReward})
+            Device::Adverts().Subscribe(event, [this](const AdvertEventInfo& info) {
+                seen.push_back(AdvertEventName(info.event));
+                EXPECT_EQ(info.unitId, unit);
+            });
+    }
+    std::vector<std::string> seen;
+    const std::string unit = "14eba55d29a9d565";
+};
+
+TEST_F(ScriptedAdverts, EventsWaitForDeliveryBetweenFrames) {
+    EXPECT_EQ(Run("ads", {"ready"}), "");
+    Device::Adverts().Load(unit);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(Device::Adverts().IsReady(unit));
+    PumpDeviceEvents();
+    EXPECT_EQ(seen, std::vector<std::string>{"loaded"});
+}
+
+TEST_F(ScriptedAdverts, AWatchedAdvertRewardsAndCloses) {
+    Run("ads", {"ready"});
+    Device::Adverts().Load(unit);
+    Device::Adverts().Show(unit);
+    EXPECT_FALSE(Device::Adverts().IsReady(unit));
+    EXPECT_EQ(Run("ads", {"reward"}), "");
+    EXPECT_EQ(Run("ads", {"close"}), "");
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "displayed", "received_reward", "hidden"}));
+    EXPECT_NE(Run("ads", {"reward"}), "") << "nothing is being shown any more";
+}
+
+TEST_F(ScriptedAdverts, PendingLoadsEndWhenTheScriptDecides) {
+    Device::Adverts().Load(unit);
+    PumpDeviceEvents();
+    EXPECT_TRUE(seen.empty()) << "no fill: the load stays pending";
+    EXPECT_FALSE(Device::Adverts().IsReady(unit));
+    Run("ads", {"fail"});
+    EXPECT_EQ(seen, std::vector<std::string>{"load_failed"});
+    Device::Adverts().Load(unit);
+    PumpDeviceEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"load_failed", "load_failed"}));
+    Device::Adverts().Show(unit);
+    PumpDeviceEvents();
+    EXPECT_EQ(seen.back(), "display_failed");
+    Run("ads", {"ready"});
+    Device::Adverts().Load(unit);
+    PumpDeviceEvents();
+    EXPECT_EQ(seen.back(), "loaded");
+    Run("ads", {"none"});
+    EXPECT_FALSE(Device::Adverts().IsReady(unit)) << "the loaded advert expired";
+    EXPECT_NE(Run("ads", {"maybe"}), "");
+}
+
+TEST(DeviceAccess, ServicesUsedBeforeInstallationStillWork) {
+    UninstallDevice();
+    Log::CaptureForTests(true);
+    Log::ClearCaptured();
+    Device::Prefs().SetInt("k", 1);
+    EXPECT_TRUE(Device::IsInstalled());
+    EXPECT_EQ(Device::Prefs().GetInt("k"), 1);
+    EXPECT_EQ(Log::Captured().size(), 1u);
+    Log::CaptureForTests(false);
+    UninstallDevice();
+}
+
+TEST(DeviceInstallation, HeadlessPreferencesPersistInTheDataFolder) {
+    TempDir dir;
+    DeviceOptions options;
+    options.dataDir = dir.path();
+    InstallHeadlessDevice(options);
+    Device::Prefs().SetString("k", "v");
+    Device::Prefs().Save();
+    EXPECT_EQ(Device::DataDir(), dir.path());
+    UninstallDevice();
+    InstallHeadlessDevice(options);
+    EXPECT_EQ(Device::Prefs().GetString("k"), "v");
+    UninstallDevice();
+}
+
+}  // namespace

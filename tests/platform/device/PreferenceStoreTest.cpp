@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/device/PreferenceStore.h"
+#include "support/TempDir.h"
+
+using platform::PreferenceStore;
+
+namespace {
+
+class PreferenceStoreFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Log::CaptureForTests(true);
+        platform::Log::ClearCaptured();
+    }
+    void TearDown() override { platform::Log::CaptureForTests(false); }
+    std::unique_ptr<PreferenceStore> Open() { return PreferenceStore::OpenFile(file); }
+
+    TempDir dir;
+    std::filesystem::path file = dir.path() / "prefs" / "preferences.db";
+};
+
+void FillOneOfEachKind(PreferenceStore& store) {
+    store.SetString("name", "Disk Rider");
+    store.SetString("empty", "");
+    store.SetInt("count", -42);
+    store.SetFloat("ratio", 0.1f);
+}
+
+void ExpectOneOfEachKind(const PreferenceStore& store) {
+    EXPECT_EQ(store.GetString("name", "x"), "Disk Rider");
+    EXPECT_EQ(store.GetString("empty", "x"), "");
+    EXPECT_EQ(store.GetInt("count", 7), -42);
+    EXPECT_EQ(store.GetFloat("ratio", 7), 0.1f);
+    // An entry of another kind reads as the default.
+    EXPECT_EQ(store.GetInt("name", 7), 7);
+    EXPECT_EQ(store.GetString("count", "x"), "x");
+    EXPECT_EQ(store.GetFloat("count", 7), 7);
+    EXPECT_EQ(store.GetInt("missing", 7), 7);
+}
+
+TEST(PreferenceStoreMemory, KeepsEntriesByKindWithDefaults) {
+    auto store = PreferenceStore::InMemory();
+    FillOneOfEachKind(*store);
+    EXPECT_TRUE(store->Save());
+    ExpectOneOfEachKind(*store);
+    store->DeleteKey("count");
+    EXPECT_FALSE(store->HasKey("count"));
+    EXPECT_EQ(store->EntryCount(), 3u);
+}
+
+TEST_F(PreferenceStoreFile, SavedEntriesOfEveryKindSurviveReopening) {
+    {
+        auto store = Open();
+        FillOneOfEachKind(*store);
+        store->SetString("replaced", "first");
+        ASSERT_TRUE(store->Save());
+        store->SetString("replaced", "second");
+        store->SetInt("gone", 1);
+        ASSERT_TRUE(store->Save());
+        store->DeleteKey("gone");
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = Open();
+    ExpectOneOfEachKind(*store);
+    EXPECT_EQ(store->GetString("replaced"), "second");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->EntryCount(), 5u);
+    EXPECT_TRUE(platform::Log::Captured().empty());
+}
+
+TEST_F(PreferenceStoreFile, ChangesReachTheDiskOnlyOnSave) {
+    {
+        auto store = Open();
+        store->SetInt("saved", 1);
+        store->Save();
+        store->SetInt("unsaved", 2);
+        EXPECT_EQ(store->GetInt("unsaved"), 2);
+    }
+    auto store = Open();
+    EXPECT_TRUE(store->HasKey("saved"));
+    EXPECT_FALSE(store->HasKey("unsaved"));
+}
+
+TEST_F(PreferenceStoreFile, FilesArePrivateToTheUser) {
+    auto store = Open();
+    store->SetInt("a", 1);
+    store->Save();
+    for (const char* suffix : {"", "-wal"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((file.string() + suffix).c_str(), &info), 0) << suffix;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
+    }
+}
+
+TEST_F(PreferenceStoreFile, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << std::string(4096, 'Z');
+
+    auto store = Open();
+    EXPECT_EQ(store->EntryCount(), 0u);
+    store->SetInt("after", 3);
+    EXPECT_TRUE(store->Save());
+    store.reset();
+
+    int asideCount = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().starts_with("preferences.db.corrupt-")) {
+            ++asideCount;
+            std::ifstream in(entry.path(), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'Z'));
+        }
+    EXPECT_EQ(asideCount, 1);
+    EXPECT_EQ(platform::Log::Captured().size(), 1u);
+    EXPECT_EQ(Open()->GetInt("after"), 3);
+}
+
+TEST_F(PreferenceStoreFile, AFolderThatCannotHoldTheFileLeavesAWorkingStoreInMemory) {
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_directories(file);  // a folder where the database should be
+
+    auto store = Open();
+    store->SetString("k", "v");
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->GetString("k"), "v");
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(platform::Log::Captured().size(), 1u);
+}
+
+}  // namespace
