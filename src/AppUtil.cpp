@@ -1,0 +1,42 @@
+#include "AppUtil.h"
+
+#include <string>
+
+#include "platform/core/Diagnostics.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
+RunFlag& RunFlag::operator=(bool value) {
+    if (value_ == value) return *this;
+    value_ = value;
+    platform::EventLog::Emit("flag", [&] {
+        return platform::Json{{"name", std::string(name_)}, {"value", value}};
+    });
+    return *this;
+}
+
+TouchInfo AppUtil::GetTouch() {
+    if (!platform::Engine::HasCurrent()) return TouchInfo::None;
+    switch (platform::Input::Current().Phase()) {
+        case platform::PointerPhase::Began:
+            return TouchInfo::Began;
+        case platform::PointerPhase::Moved:
+            return TouchInfo::Moved;
+        case platform::PointerPhase::Stationary:
+            return TouchInfo::Stationary;
+        case platform::PointerPhase::Ended:
+            return TouchInfo::Ended;
+        case platform::PointerPhase::Canceled:
+            return TouchInfo::Canceled;
+        case platform::PointerPhase::None:
+            return TouchInfo::None;
+    }
+    return TouchInfo::None;
+}
+
+void AppUtil::ResetFlags() {
+    IS_PLAYING = false;
+    IS_GOALED = false;
+    IS_GAMEOVER = false;
+    IS_PLAYER_WON = false;
+}

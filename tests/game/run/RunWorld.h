@@ -1,0 +1,121 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "AppUtil.h"
+#include "EncryptedPrefs.h"
+#include "Manager/DialogManager.h"
+#include "Manager/MoneyManager.h"
+#include "Manager/PlayerDataManager.h"
+#include "RunComponents.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Resources.h"
+#include "platform/assets/SceneLoading.h"
+#include "platform/core/Diagnostics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneComponents.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsRegistration.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiComponents.h"
+
+namespace runtest {
+
+// The main scene of the real content in a fresh engine with physics and tweens, preferences in memory
+// and the event log collected; each world starts as a new process of the game would.
+class RunWorld {
+public:
+    explicit RunWorld(const std::vector<std::string>& prefs = {}, std::uint64_t seed = 1) {
+        std::random_device random;
+        dataDir_ = std::filesystem::temp_directory_path() / ("diskrider_world_" + std::to_string(random()));
+        std::filesystem::create_directories(dataDir_);
+        platform::DeviceOptions options;
+        options.dataDir = dataDir_;
+        options.assetRoot = DISKRIDER_ASSET_DIR;
+        options.inMemory = true;
+        platform::InstallHeadlessDevice(options);
+        prefError = ApplyPrefOverrides(prefs);
+
+        platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
+        platform::Resources::ClearCache();
+        auto& registry = platform::ComponentRegistry::Instance();
+        platform::RegisterSceneComponents(registry);
+        platform::RegisterPhysicsComponents(registry);
+        platform::RegisterUiComponents(registry);
+        Kelvra::Manager::RegisterPrefsComponents(registry);
+        RegisterRunComponents(registry);
+
+        platform::Random::Seed(seed);
+        AppUtil::ResetFlags();
+        Kelvra::Manager::MoneyManager::blockDestroyMoney = 0;
+        platform::EventLog::SetSink(
+            [this](const std::string& line) { events.push_back(platform::Json::parse(line)); });
+
+        engine = std::make_unique<platform::Engine>();
+        physics = std::make_unique<platform::PhysicsWorld>();
+        tweens = std::make_unique<platform::TweenSystem>();
+        engine->AddModule(*physics);
+        engine->AddModule(*tweens);
+        platform::EventLog::SetFrameSource([this] { return engine->FrameCount(); });
+        platform::InstallSceneLoader(*engine);
+        loaded = engine->LoadSceneNow("MainScene");
+    }
+    ~RunWorld() {
+        platform::EventLog::SetSink(nullptr);
+        platform::EventLog::SetFrameSource(nullptr);
+        engine.reset();
+        tweens.reset();
+        physics.reset();
+        platform::UninstallDevice();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+    RunWorld(const RunWorld&) = delete;
+    RunWorld& operator=(const RunWorld&) = delete;
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine->Frame(1.0f / 60.0f);
+    }
+    // A press and a release at the centre of the screen, a few frames apart.
+    void Tap() {
+        input().PushDown({540, 960});
+        Frames(4);
+        input().PushUp({540, 960});
+        Frames(1);
+    }
+    platform::Input& input() { return engine->input(); }
+
+    Kelvra::Model::Player& Player() { return Kelvra::Manager::PlayerDataManager::Instance()->Player(); }
+    Kelvra::Manager::DialogManager& Dialogs() { return *Kelvra::Manager::DialogManager::Instance(); }
+    bool Logged(const std::string& event) const { return Index(event) >= 0; }
+    // Position of the first line of that event (and field values, when given) in the log; -1 when absent.
+    int Index(const std::string& event, const platform::Json& fields = platform::Json::object()) const {
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            if (events[i].value("event", "") != event) continue;
+            bool match = true;
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                match = match && events[i].value(it.key(), platform::Json()) == it.value();
+            if (match) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    std::vector<platform::Json> events;
+    std::string prefError;
+    bool loaded = false;
+    std::unique_ptr<platform::Engine> engine;
+    std::unique_ptr<platform::PhysicsWorld> physics;
+    std::unique_ptr<platform::TweenSystem> tweens;
+
+private:
+    std::filesystem::path dataDir_;
+};
+
+}  // namespace runtest
