@@ -35,7 +35,9 @@ void DesktopRewardedAdverts::Load(const std::string& unitId) {
     loadStarted_ = now_();
 }
 
-bool DesktopRewardedAdverts::IsReady(const std::string&) const { return ready_ && !showing_; }
+bool DesktopRewardedAdverts::IsReady(const std::string&) const {
+    return ready_ && !showing_;
+}
 
 void DesktopRewardedAdverts::Show(const std::string& unitId) {
     if (!ready_ || showing_) {
@@ -110,8 +112,8 @@ void DesktopRewardedAdverts::Draw(platform::render::Painter& painter) const {
     painter.Fill(Rect{{0, 0}, area}, Color{0.07f, 0.08f, 0.12f, 0.96f});
     int big = std::max(12, static_cast<int>(area.x * 0.07f));
     int small = std::max(10, static_cast<int>(area.x * 0.04f));
-    painter.Text(Rect{{0, area.y * 0.62f}, {area.x, area.y * 0.72f}}, "Rewarded video", big, TextAlign::Center,
-                 VerticalAlign::Middle, Color{1, 1, 1, 1});
+    painter.Text(Rect{{0, area.y * 0.62f}, {area.x, area.y * 0.72f}}, "Rewarded video", big,
+                 TextAlign::Center, VerticalAlign::Middle, Color{1, 1, 1, 1});
 
     double left = SecondsLeft();
     std::string middle = left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "Reward granted";
@@ -122,20 +124,20 @@ void DesktopRewardedAdverts::Draw(platform::render::Painter& painter) const {
                  VerticalAlign::Middle, Color{0.8f, 0.84f, 0.9f, 1});
 
     float progress = static_cast<float>(1.0 - left / kCountdownSeconds);
-    Rect bar{{area.x * 0.15f, area.y * 0.27f}, {area.x * 0.85f, area.y * 0.27f + std::max(6.0f, area.y * 0.008f)}};
+    Rect bar{{area.x * 0.15f, area.y * 0.27f},
+             {area.x * 0.85f, area.y * 0.27f + std::max(6.0f, area.y * 0.008f)}};
     painter.FillRounded(bar, bar.Size().y * 0.5f, Color{1, 1, 1, 0.2f});
     Rect done{bar.min, {bar.min.x + bar.Size().x * progress, bar.max.y}};
     painter.FillRounded(done, bar.Size().y * 0.5f, Color{1.0f, 0.84f, 0.25f, 1});
 
     Rect close = CloseButtonRect(area);
     painter.FillRounded(close, close.Size().x * 0.5f, Color{1, 1, 1, 0.9f});
-    painter.Text(close, "\xC3\x97", static_cast<int>(close.Size().y * 0.7f), TextAlign::Center, VerticalAlign::Middle,
-                 Color{0.1f, 0.1f, 0.14f, 1});
+    painter.Text(close, "\xC3\x97", static_cast<int>(close.Size().y * 0.7f), TextAlign::Center,
+                 VerticalAlign::Middle, Color{0.1f, 0.1f, 0.14f, 1});
 }
 
 std::unique_ptr<platform::RewardedAdverts> MakeDesktopRewardedAdverts() {
     auto start = std::chrono::steady_clock::now();
-    return std::make_unique<DesktopRewardedAdverts>([start] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    });
+    return std::make_unique<DesktopRewardedAdverts>(
+        [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
 }

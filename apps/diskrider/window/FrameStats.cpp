@@ -1,9 +1,9 @@
 #include "FrameStats.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 double FrameStats::Percentile(double fraction) const {
     if (samples_.empty()) return 0;

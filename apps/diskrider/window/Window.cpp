@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "../GameApp.h"
+#include "DesktopAdverts.h"
+#include "FrameStats.h"
+#include "WindowInput.h"
+#include "WindowScript.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/Renderer.h"
-#include "DesktopAdverts.h"
-#include "FrameStats.h"
-#include "WindowInput.h"
-#include "WindowScript.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
 // A stalled window (dragged, debugger) must not make physics catch up on seconds at once.
 constexpr float kLongestFrame = 0.1f;
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 std::string ProductName() {
     if (platform::Device::IsInstalled()) {
@@ -94,7 +96,9 @@ int RunWindow(const AppOptions& options) {
         }
     }
 
-    GameApp app(options);
+    FrontEndHooks hooks;
+    hooks.makeAdverts = MakeDesktopRewardedAdverts;
+    GameApp app(options, std::move(hooks));
     platform::Engine& engine = app.engine();
     platform::EventLog::SetFrameSource([&engine] { return engine.FrameCount(); });
     SDL_SetWindowTitle(window->Sdl(), ProductName().c_str());
@@ -140,7 +144,7 @@ int RunWindow(const AppOptions& options) {
     refreshSizes();
 
     if (!app.Start()) {
-        std::cerr << "diskrider: the scene '" << options.scene << "' cannot be loaded\n";
+        std::cerr << "diskrider: " << app.StartupError() << "\n";
         return 1;
     }
 
@@ -186,7 +190,8 @@ int RunWindow(const AppOptions& options) {
                     }
                     break;
                 default:
-                    input.Handle(event, engine, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+                    input.Handle(event, engine,
+                                 {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
                                  {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)},
                                  renderer.Area());
                     break;
@@ -200,9 +205,12 @@ int RunWindow(const AppOptions& options) {
             std::cerr << "diskrider: " << problem << "\n";
             return 2;
         }
-        float deltaTime = screenshot ? kScreenshotFrameTime
-                                     : std::clamp(static_cast<float>(SecondsSince(last)), 0.0f, kLongestFrame);
+        float deltaTime = screenshot
+                              ? kScreenshotFrameTime
+                              : std::clamp(static_cast<float>(SecondsSince(last)), 0.0f, kLongestFrame);
         last = Clock::now();
+        // Advert events reach the game between frames: the frame below queues, its end delivers.
+        if (adverts) adverts->Update();
         app.Frame(deltaTime);
 
         bool lastShot = screenshot && frame >= options.frames;
@@ -215,15 +223,12 @@ int RunWindow(const AppOptions& options) {
         if (firstFrameSeconds < 0) firstFrameSeconds = SecondsSince(kProcessStart);
         stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
 
-        // Advert events reach the game between frames, never inside one.
-        if (adverts) adverts->Update();
-        if (platform::Device::IsInstalled()) platform::PumpDeviceEvents();
-
         if (app.Quit() || script.QuitRequested()) running = false;
         if (lastShot) {
-            std::cout << "diskrider: wrote " << options.screenshot.string() << " after " << frame << " frames ("
-                      << renderer.Area().width << "x" << renderer.Area().height << "); " << stats.Summary()
-                      << "; first frame at " << static_cast<int>(firstFrameSeconds * 1000.0 + 0.5) << " ms\n";
+            std::cout << "diskrider: wrote " << options.screenshot.string() << " after " << frame
+                      << " frames (" << renderer.Area().width << "x" << renderer.Area().height << "); "
+                      << stats.Summary() << "; first frame at "
+                      << static_cast<int>(firstFrameSeconds * 1000.0 + 0.5) << " ms\n";
             running = false;
         }
         if (!screenshot) {

@@ -7,7 +7,8 @@
 
 using platform::Vec2;
 
-Vec2 ToGamePixels(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize, const platform::render::GameArea& area) {
+Vec2 ToGamePixels(Vec2 windowPoint, Vec2 windowSize, Vec2 drawableSize,
+                  const platform::render::GameArea& area) {
     Vec2 scale{windowSize.x > 0 ? drawableSize.x / windowSize.x : 1.0f,
                windowSize.y > 0 ? drawableSize.y / windowSize.y : 1.0f};
     Vec2 pixel = windowPoint * scale;
@@ -57,7 +58,8 @@ void WindowInput::Handle(const SDL_Event& event, platform::Engine& engine, Vec2 
             Move(engine, fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_)
                 break;
             mouseDown_ = false;
             Up(engine, fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));

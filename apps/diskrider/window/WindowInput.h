@@ -14,8 +14,8 @@ class Engine;
 
 // Window points (origin top-left, y down) to pixels of the game area (origin bottom-left, y up),
 // through the high-DPI scale of the drawable and the letterbox offset.
-platform::Vec2 ToGamePixels(platform::Vec2 windowPoint, platform::Vec2 windowSize, platform::Vec2 drawableSize,
-                            const platform::render::GameArea& area);
+platform::Vec2 ToGamePixels(platform::Vec2 windowPoint, platform::Vec2 windowSize,
+                            platform::Vec2 drawableSize, const platform::render::GameArea& area);
 
 // Feeds SDL mouse and touch events into the engine's pointer: the first finger, or the left mouse
 // button standing in for it. A consumer (the advert overlay) may take presses first.

@@ -7,7 +7,9 @@
 
 namespace platform {
 namespace {
-double Now() { return Engine::HasCurrent() ? Engine::Current().GameTime() : 0.0; }
+double Now() {
+    return Engine::HasCurrent() ? Engine::Current().GameTime() : 0.0;
+}
 }  // namespace
 
 void Animator::SetStates(std::vector<std::string> states, std::string initial) {
@@ -27,8 +29,8 @@ void Animator::OnCreate() {
     // Template mistakes are reported once here, so firing triggers later stays silent.
     for (const auto& transition : transitions_) {
         if (!Knows(transition.to) || (transition.from != "*" && !Knows(transition.from)))
-            Log::Warn("animator on '{}': transition '{}' names a state that is not listed", gameObject().Path(),
-                      transition.trigger);
+            Log::Warn("animator on '{}': transition '{}' names a state that is not listed",
+                      gameObject().Path(), transition.trigger);
     }
     std::string start = initial_;
     if (start.empty() || !Knows(start)) {
@@ -56,7 +58,9 @@ void Animator::SetTrigger(std::string_view trigger) {
     }
 }
 
-double Animator::StateTime() const { return std::max(0.0, Now() - enteredAt_); }
+double Animator::StateTime() const {
+    return std::max(0.0, Now() - enteredAt_);
+}
 
 namespace detail {
 

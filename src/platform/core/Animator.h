@@ -29,7 +29,9 @@ public:
 
     const std::vector<std::string>& States() const { return states_; }
     void SetStates(std::vector<std::string> states, std::string initial);
-    void SetTransitions(std::vector<AnimatorTransition> transitions) { transitions_ = std::move(transitions); }
+    void SetTransitions(std::vector<AnimatorTransition> transitions) {
+        transitions_ = std::move(transitions);
+    }
 
     void OnCreate() override;
 

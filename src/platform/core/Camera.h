@@ -25,7 +25,8 @@ public:
     float FogStart() const { return fogStart_; }
     float FogEnd() const { return fogEnd_; }
 
-    // The camera that draws the scene: the active one on "Main Camera" or tagged "MainCamera", else the first.
+    // The camera that draws the scene: the active one on "Main Camera" or tagged "MainCamera", else the
+    // first.
     static Camera* Main();
 
     template <class B>

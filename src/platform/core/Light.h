@@ -31,9 +31,9 @@ public:
     }
 
 private:
-    Color color_{1.0f, 0.97f, 0.92f, 1};
+    Color color_{0.85f, 0.82f, 0.78f, 1};
     float intensity_ = 1.0f;
-    Color ambient_{0.55f, 0.6f, 0.7f, 1};
+    Color ambient_{0.45f, 0.49f, 0.58f, 1};
     bool shadows_ = true;
     float shadowStrength_ = 0.45f;
 };

@@ -24,7 +24,9 @@ void ParticleEffect::Stop() {
     particles_.clear();
 }
 
-void ParticleEffect::OnFrame() { Simulate(Time::DeltaTime()); }
+void ParticleEffect::OnFrame() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleEffect::Simulate(float dt) {
     if (!playing_ || !(dt > 0)) return;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/ShapeRenderer.h"
+
+namespace platform::render {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+};
+
+// A triangle list; every triangle winds so that its face normal, by the cross product of its edges,
+// points the way its vertex normals do.
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
+};
+
+// The unit shapes the renderer component names, at the sizes it documents.
+MeshData BuildShapeMesh(Shape shape);
+// A flat disc facing up, for the soft shadow under particles and text.
+MeshData BuildQuad();
+
+}  // namespace platform::render

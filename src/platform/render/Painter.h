@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/render/ImageCache.h"
+#include "platform/render/SpriteBatch.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/Rect.h"
+
+namespace platform::render {
+
+enum class VerticalAlign { Top, Middle, Bottom };
+
+// Flat drawing in screen pixels of the game area (origin bottom-left): the interface, the splash screen
+// and overlays such as the desktop advert.
+class Painter {
+public:
+    Painter(SpriteBatch& batch, TextCache& text, ImageCache& images)
+        : batch_(batch), text_(text), images_(images) {}
+
+    void Begin(Vec2 areaSize) {
+        area_ = areaSize;
+        batch_.Begin(areaSize);
+    }
+    void End() { batch_.End(); }
+    Vec2 AreaSize() const { return area_; }
+
+    void Fill(const Rect& rect, const Color& color) { batch_.Add(rect.min, rect.max, color); }
+    void FillRounded(const Rect& rect, float radius, const Color& color) {
+        batch_.AddRounded(rect.min, rect.max, radius, color);
+    }
+    // false when the image cannot be loaded, so the caller can draw a stand-in.
+    bool Image(const Rect& rect, std::string_view sprite, const Color& tint);
+    // Text wrapped to the rectangle's width and placed inside it; pixelSize is the font size in pixels.
+    void Text(const Rect& rect, std::string_view text, int pixelSize, TextAlign align, VerticalAlign vertical,
+              const Color& color);
+
+private:
+    SpriteBatch& batch_;
+    TextCache& text_;
+    ImageCache& images_;
+    Vec2 area_{1, 1};
+};
+
+}  // namespace platform::render

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/ShapeRenderer.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Materials.h"
+#include "platform/render/RunnerPose.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+class ParticleEffect;
+class TextMesh;
+}  // namespace platform
+
+namespace platform::render {
+
+class TextCache;
+
+// Draws the 3D scene from the main camera: sky gradient, lit shapes with a shadow map, distance fog,
+// 3D text and particles. Shapes of one kind go out in one instanced draw.
+class SceneRenderer {
+public:
+    explicit SceneRenderer(TextCache& text);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws into the current framebuffer's viewport of the given size in pixels.
+    void Draw(Engine& engine, Vec2 viewportSize);
+
+    std::size_t ShapesDrawn() const { return shapesDrawn_; }
+
+private:
+    struct Instance {
+        Mat4 model;
+        Color color;
+    };
+    struct TextItem {
+        Mat4 model;
+        const TextMesh* text;
+    };
+    struct ShapeBatch;
+
+    void Collect(GameObject& object, const Mat4& parentWorld, const PoseContext* pose);
+    void DrawShadowMap(const Mat4& lightViewProjection);
+    void DrawShapes(const Program& program, bool transparent);
+    void DrawSky(const Mat4& inverseViewProjection, Vec3 cameraPosition, const Color& top,
+                 const Color& horizon);
+    void DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorld);
+
+    TextCache& text_;
+    Materials materials_;
+    Program shapeProgram_;
+    Program depthProgram_;
+    Program skyProgram_;
+    Program unlitProgram_;
+    std::vector<std::unique_ptr<ShapeBatch>> batches_;  // one per Shape
+    std::array<std::vector<Instance>, 5> opaque_;
+    std::array<std::vector<Instance>, 5> transparent_;
+    std::array<std::vector<Instance>, 5> shadowCasters_;
+    std::vector<TextItem> texts_;
+    std::vector<const ParticleEffect*> particles_;
+    GlVertexArray skyArray_;
+    GlVertexArray unlitArray_;
+    GlBuffer unlitBuffer_;
+    GlTexture white_;
+    GLuint shadowFramebuffer_ = 0;
+    GlTexture shadowTexture_;
+    std::size_t shapesDrawn_ = 0;
+};
+
+// The view matrix of a camera at a world pose, from the game's left-handed axes to OpenGL's.
+Mat4 ViewMatrix(Vec3 position, Quat rotation);
+
+}  // namespace platform::render

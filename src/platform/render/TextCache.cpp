@@ -1,0 +1,118 @@
+#include "platform/render/TextCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace platform::render {
+namespace {
+
+constexpr std::uint64_t kKeepFrames = 180;
+constexpr int kMaxPixelSize = 512;
+
+// The code point starting at text[i]; advances i. Bad bytes read as U+FFFD.
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+    auto byte = static_cast<unsigned char>(text[i++]);
+    int extra = byte < 0x80 ? 0 : (byte >> 5) == 6 ? 1 : (byte >> 4) == 14 ? 2 : (byte >> 3) == 30 ? 3 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t point = extra == 0 ? byte : byte & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0xFFFD;
+        point = (point << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    return point;
+}
+
+bool IsCjk(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+}  // namespace
+
+bool TextCache::NeedsCjkFont(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();)
+        if (IsCjk(NextCodePoint(utf8, i))) return true;
+    return false;
+}
+
+TextCache::TextCache() {
+    if (TTF_Init() != 0) {  // counted: each cache starts and stops it once
+        Log::Error("text cannot be drawn: SDL_ttf does not start ({})", TTF_GetError());
+        return;
+    }
+    ready_ = true;
+}
+
+TextCache::~TextCache() {
+    entries_.clear();
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+    if (ready_) TTF_Quit();
+}
+
+void* TextCache::Font(bool cjk, int pixelSize) {
+    auto key = std::make_pair(cjk, pixelSize);
+    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    TTF_Font* font = TTF_OpenFont(cjk ? kCjkFontPath : kLatinFontPath, pixelSize);
+    if (!font && !warnedMissingFont_[cjk]) {
+        warnedMissingFont_[cjk] = true;
+        Log::Error("font {} cannot be opened: {}", cjk ? kCjkFontPath : kLatinFontPath, TTF_GetError());
+    }
+    if (!font && cjk) font = static_cast<TTF_Font*>(Font(false, pixelSize));
+    fonts_[key] = font;
+    return font;
+}
+
+const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align) {
+    if (!ready_ || text.empty() || pixelSize <= 0) return nullptr;
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
+    wrapWidth = std::max(wrapWidth, 0);
+    auto found = entries_.find(std::make_tuple(text, pixelSize, wrapWidth, static_cast<int>(align)));
+    if (found != entries_.end()) {
+        found->second.lastUsed = frame_;
+        return &found->second;
+    }
+
+    auto* font = static_cast<TTF_Font*>(Font(NeedsCjkFont(text), pixelSize));
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_CENTER);
+    std::string owned(text);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), SDL_Color{255, 255, 255, 255},
+                                                           static_cast<Uint32>(wrapWidth));
+    if (!rendered) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return nullptr;
+
+    auto key = std::make_tuple(std::move(owned), pixelSize, wrapWidth, static_cast<int>(align));
+    TextTexture& entry = entries_[key];
+    entry.width = rgba->w;
+    entry.height = rgba->h;
+    entry.lastUsed = frame_;
+    glBindTexture(GL_TEXTURE_2D, entry.texture.Id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(rgba);
+    return &entry;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    std::erase_if(entries_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace platform::render

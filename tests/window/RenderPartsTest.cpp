@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../../apps/diskrider/window/DesktopAdverts.h"
+#include "../../apps/diskrider/window/FrameStats.h"
+#include "../../apps/diskrider/window/WindowInput.h"
+#include "platform/render/Meshes.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RunnerPose.h"
+#include "platform/render/TextCache.h"
+
+namespace {
+
+using platform::render::GameArea;
+using platform::render::LetterboxArea;
+
+TEST(Letterbox, FitsTheLargestPortraitAreaAndCentresIt) {
+    struct Case {
+        int width, height;
+        GameArea expected;
+    };
+    const std::vector<Case> cases = {
+        {540, 960, {0, 0, 540, 960}},
+        {1080, 1920, {0, 0, 1080, 1920}},
+        {960, 960, {210, 0, 540, 960}},
+        {540, 1200, {0, 120, 540, 960}},
+        {1920, 1080, {656, 0, 607, 1080}},
+        {1, 1, {0, 0, 1, 1}},
+        {0, 0, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        GameArea area = LetterboxArea(c.width, c.height);
+        EXPECT_EQ(area.x, c.expected.x) << c.width << "x" << c.height;
+        EXPECT_EQ(area.y, c.expected.y) << c.width << "x" << c.height;
+        EXPECT_EQ(area.width, c.expected.width) << c.width << "x" << c.height;
+        EXPECT_EQ(area.height, c.expected.height) << c.width << "x" << c.height;
+    }
+}
+
+TEST(WindowPointer, MapsWindowPointsToGamePixelsWithYUp) {
+    GameArea bars{210, 0, 540, 960};
+    // A high-DPI window: 480 points across a 960-pixel drawable.
+    EXPECT_EQ(ToGamePixels({105, 0}, {480, 480}, {960, 960}, bars), platform::Vec2(0, 960));
+    EXPECT_EQ(ToGamePixels({240, 240}, {480, 480}, {960, 960}, bars), platform::Vec2(270, 480));
+    EXPECT_EQ(ToGamePixels({0, 480}, {480, 480}, {960, 960}, bars), platform::Vec2(-210, 0));
+    EXPECT_EQ(ToGamePixels({10, 20}, {540, 960}, {540, 960}, {0, 0, 540, 960}), platform::Vec2(10, 940));
+}
+
+TEST(ShapeMeshes, EveryTriangleFacesOutwards) {
+    using platform::Shape;
+    for (Shape shape : {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Capsule, Shape::Plane}) {
+        platform::render::MeshData mesh = platform::render::BuildShapeMesh(shape);
+        ASSERT_FALSE(mesh.indices.empty());
+        int inward = 0;
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            auto& a = mesh.vertices[mesh.indices[i]].position;
+            auto& b = mesh.vertices[mesh.indices[i + 1]].position;
+            auto& c = mesh.vertices[mesh.indices[i + 2]].position;
+            platform::Vec3 face = glm::cross(b - a, c - a);
+            platform::Vec3 centre = (a + b + c) / 3.0f;
+            // Convex shapes centred on the origin; the plane faces up.
+            platform::Vec3 out = shape == Shape::Plane ? platform::Vec3(0, 1, 0) : centre;
+            if (glm::length(face) > 1e-7f && glm::dot(face, out) <= 0) ++inward;
+        }
+        EXPECT_EQ(inward, 0) << static_cast<int>(shape);
+    }
+}
+
+TEST(ShapeMeshes, HaveTheDocumentedSizes) {
+    using platform::Shape;
+    struct Case {
+        Shape shape;
+        platform::Vec3 extent;
+    };
+    for (const auto& c : std::vector<Case>{{Shape::Box, {1, 1, 1}},
+                                           {Shape::Cylinder, {1, 2, 1}},
+                                           {Shape::Sphere, {1, 1, 1}},
+                                           {Shape::Capsule, {1, 2, 1}},
+                                           {Shape::Plane, {10, 0, 10}}}) {
+        platform::Vec3 low(1e9f), high(-1e9f);
+        for (auto& v : platform::render::BuildShapeMesh(c.shape).vertices) {
+            low = glm::min(low, v.position);
+            high = glm::max(high, v.position);
+        }
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(high[axis] - low[axis], c.extent[axis], 1e-4f)
+                << static_cast<int>(c.shape) << " axis " << axis;
+    }
+}
+
+TEST(RunnerPoses, FollowTheAnimatorStateNames) {
+    using platform::render::PoseKind;
+    using platform::render::PoseOf;
+    for (auto [state, kind] : std::vector<std::pair<const char*, PoseKind>>{{"Idle", PoseKind::Idle},
+                                                                            {"Run", PoseKind::Running},
+                                                                            {"Running", PoseKind::Running},
+                                                                            {"Air", PoseKind::Air},
+                                                                            {"InAir", PoseKind::Air},
+                                                                            {"Jump", PoseKind::Air},
+                                                                            {"", PoseKind::Idle}})
+        EXPECT_EQ(PoseOf(state), kind) << state;
+    EXPECT_TRUE(platform::render::IsLeg("LegLeft"));
+    EXPECT_TRUE(platform::render::IsRightSide("LegRight"));
+    EXPECT_TRUE(platform::render::IsRightSide("leg_r"));
+    EXPECT_FALSE(platform::render::IsRightSide("LegLeft"));
+    EXPECT_FALSE(platform::render::IsLeg("ArmLeft"));
+}
+
+TEST(TextFonts, PicksTheCjkFaceForJapaneseKoreanAndChinese) {
+    using platform::render::TextCache;
+    for (auto [text, cjk] :
+         std::vector<std::pair<const char*, bool>>{{"Level Clear!", false},
+                                                   {"$12,345", false},
+                                                   {"\xE2\x97\x86 120", false},  // ◆ is in the Latin face
+                                                   {"\xE3\x82\xBF\xE3\x83\x83\xE3\x83\x97", true},  // タップ
+                                                   {"\xED\x83\xAD", true},                          // 탭
+                                                   {"\xE7\x82\xB9\xE5\x87\xBB", true},              // 点击
+                                                   {"Score: \xE6\x97\xA5", true},
+                                                   {"\xFF\xFE broken", false},
+                                                   {"", false}})
+        EXPECT_EQ(TextCache::NeedsCjkFont(text), cjk) << text;
+}
+
+TEST(FrameTimes, PercentilesUseTheNearestRank) {
+    FrameStats stats;
+    EXPECT_EQ(stats.Percentile(0.5), 0);
+    for (int i = 100; i >= 1; --i) stats.Add(i);
+    EXPECT_EQ(stats.Percentile(0.5), 50);
+    EXPECT_EQ(stats.Percentile(0.99), 99);
+    EXPECT_EQ(stats.Percentile(1.0), 100);
+    EXPECT_EQ(stats.Percentile(0.0), 1);
+}
+
+class DesktopAdvert : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto event : {platform::AdvertEvent::Loaded, platform::AdvertEvent::DisplayFailed,
+                           platform::AdvertEvent::Displayed, platform::AdvertEvent::ReceivedReward,
+                           platform::AdvertEvent::Hidden})
+            advert_.Subscribe(event, [this](const platform::AdvertEventInfo& info) {
+                seen_.push_back(platform::AdvertEventName(info.event));
+            });
+    }
+    void At(double seconds) {
+        now_ = seconds;
+        advert_.Update();
+        advert_.DeliverPending();
+    }
+    void LoadAndShow() {
+        advert_.Load("unit");
+        At(0.5);
+        EXPECT_FALSE(advert_.IsReady("unit"));
+        At(1.0);
+        ASSERT_TRUE(advert_.IsReady("unit"));
+        advert_.Show("unit");
+        At(1.0);
+    }
+
+    double now_ = 0;
+    DesktopRewardedAdverts advert_{[this] { return now_; }};
+    std::vector<std::string> seen_;
+    platform::Vec2 area_{540, 960};
+};
+
+TEST_F(DesktopAdvert, WatchedToTheEndRewardsBeforeHiding) {
+    LoadAndShow();
+    At(5.9);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"loaded", "displayed"}));
+    At(6.0);
+    advert_.Close();
+    At(6.1);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"loaded", "displayed", "received_reward", "hidden"}));
+    EXPECT_FALSE(advert_.IsReady("unit"));
+}
+
+TEST_F(DesktopAdvert, ClosedEarlyWithItsButtonGivesNoReward) {
+    LoadAndShow();
+    At(3.0);
+    platform::Vec2 close = DesktopRewardedAdverts::CloseButtonRect(area_).Centre();
+    EXPECT_TRUE(advert_.PointerDown({270, 480}, area_));  // presses elsewhere are swallowed
+    EXPECT_TRUE(advert_.PointerUp({270, 480}, area_));
+    EXPECT_TRUE(advert_.IsShowing());
+    EXPECT_TRUE(advert_.PointerDown(close, area_));
+    EXPECT_TRUE(advert_.PointerUp(close, area_));
+    At(10.0);
+    EXPECT_FALSE(advert_.IsShowing());
+    EXPECT_EQ(seen_, (std::vector<std::string>{"loaded", "displayed", "hidden"}));
+    EXPECT_FALSE(advert_.PointerDown(close, area_));  // closed: the game has the pointer again
+}
+
+TEST_F(DesktopAdvert, ShowingBeforeItLoadedFailsToDisplay) {
+    advert_.Show("unit");
+    At(0.1);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"display_failed"}));
+    EXPECT_FALSE(advert_.IsShowing());
+}
+
+}  // namespace
