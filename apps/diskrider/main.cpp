@@ -4,6 +4,8 @@
 #include "HeadlessDriver.h"
 #ifdef DISKRIDER_HAS_WINDOW
 #include "window/Window.h"
+#elif defined(DISKRIDER_WINDOW_EXE)
+#include "WindowLauncher.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef DISKRIDER_HAS_WINDOW
     if (!options.headless) return RunWindow(options);
+#elif defined(DISKRIDER_WINDOW_EXE)
+    // The drawing libraries live in their own executable, so a headless run never loads them.
+    if (!options.headless) return LaunchWindowExecutable(DISKRIDER_WINDOW_EXE, argv);
 #else
     if (!options.headless) {
         std::cout << "diskrider: this build has no window; running headless on the main scene for "

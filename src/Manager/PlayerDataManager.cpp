@@ -10,7 +10,8 @@ namespace Kelvra::Manager {
 
 void PlayerDataManager::OnCreate() {
     Singleton::OnCreate();
-    platform::DontDestroyOnLoad(gameObject());
+    // A duplicate from a reloaded scene is already on its way out; only the one manager survives.
+    if (Instance() == this) platform::DontDestroyOnLoad(gameObject());
 }
 
 void RegisterPrefsComponents(platform::ComponentRegistry& registry) {

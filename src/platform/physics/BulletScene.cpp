@@ -106,8 +106,21 @@ ColliderEntry* BulletScene::ResolveCollider(const btCollisionObject* object, int
     return parts.front();
 }
 
+namespace {
+
+// Bullet's default pools of 4096 contact manifolds and pair algorithms fill 4.5 MB at start-up; a run
+// touches far fewer, and Bullet allocates past a full pool by itself.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+}  // namespace
+
 BulletScene::BulletScene()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<RuleDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

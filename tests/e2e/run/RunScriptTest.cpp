@@ -15,6 +15,7 @@ namespace {
 using platform::Json;
 
 // One headless run of the real executable in a fresh data folder; the event log and state are read back.
+// A negative frame count keeps the executable's own limit.
 struct HeadlessRun {
     std::vector<Json> events;
     Json state;
@@ -29,8 +30,8 @@ struct HeadlessRun {
         std::string command = std::string(DISKRIDER_EXE) + " --headless --assets " + DISKRIDER_ASSET_DIR +
                               " --data-dir " + (dir / "data").string() + " --script " +
                               (dir / "script.txt").string() + " --events " + (dir / "events.jsonl").string() +
-                              " --state " + (dir / "state.json").string() + " --max-frames " +
-                              std::to_string(maxFrames);
+                              " --state " + (dir / "state.json").string();
+        if (maxFrames >= 0) command += " --max-frames " + std::to_string(maxFrames);
         for (const auto& word : extra) command += " " + word;
         command += " > " + (dir / "out.txt").string() + " 2>&1";
         exitCode = std::system(command.c_str());
@@ -58,51 +59,99 @@ struct HeadlessRun {
 
 const char* kTap = "10 down 540 960\n14 up\n";
 
+// The run's own lines of the log from the tap on, one short text each: flags, dialogs, the run's start
+// and end, analytics, and the saves of the two counters.
+std::vector<std::string> RunLines(const std::vector<Json>& events) {
+    std::vector<std::string> lines;
+    for (const Json& line : events) {
+        if (line.value("frame", 0) < 10) continue;
+        const std::string event = line.value("event", "");
+        if (event == "flag") {
+            lines.push_back("flag " + line.value("name", "") +
+                            (line.value("value", false) ? " true" : " false"));
+        } else if (event == "dialog_shown" || event == "dialog_hidden") {
+            lines.push_back(event + " " + line.value("id", ""));
+        } else if (event == "run_started") {
+            lines.push_back(event);
+        } else if (event == "run_ended") {
+            lines.push_back(event + (line.value("won", false) ? " won" : " lost"));
+        } else if (event == "analytics") {
+            lines.push_back(event + " " + line.value("name", "") +
+                            (line.contains("score") ? " " + line["score"].dump() : ""));
+        } else if (event == "pref_saved" && (line["key"] == "PLAY_COUNT" || line["key"] == "LEVEL_COUNT")) {
+            lines.push_back(event + " " + line.value("key", "") + " " + line.value("value", ""));
+        }
+    }
+    return lines;
+}
+
+// Both counters are saved before the result dialog opens, because the dialog reads them while it is set up.
 TEST(RunScript, ATapRunsStageOneToTheGoalBlockAndOpensTheResult) {
-    HeadlessRun run(kTap, 900);
+    HeadlessRun run(kTap, -1);
     ASSERT_EQ(run.exitCode, 0);
+    EXPECT_GE(run.Find("stage", {{"path", "Stage/Stage_1"}}), 0);
+    EXPECT_EQ(RunLines(run.events), (std::vector<std::string>{
+                                        "flag IS_PLAYING true",
+                                        "run_started",
+                                        "analytics game_started",
+                                        "dialog_hidden TopDialog",
+                                        "flag IS_PLAYING false",
+                                        "flag IS_GAMEOVER true",
+                                        "flag IS_GOALED true",
+                                        "run_ended won",
+                                        "pref_saved PLAY_COUNT 2",
+                                        "analytics game_finished 1",
+                                        "pref_saved LEVEL_COUNT 2",
+                                        "dialog_shown ResultDialog",
+                                    }));
     const int started = run.Find("run_started");
     ASSERT_GE(started, 0);
     EXPECT_EQ(run.events[started]["frame"], 14) << "the run starts on the release";
-    EXPECT_GE(run.Find("stage", {{"path", "Stage/Stage_1"}}), 0);
-    const int playing = run.Find("flag", {{"name", "IS_PLAYING"}, {"value", true}}, 0);
-    const int gameover = run.Find("flag", {{"name", "IS_GAMEOVER"}, {"value", true}}, started);
-    const int goaled = run.Find("flag", {{"name", "IS_GOALED"}, {"value", true}}, started);
-    const int ended = run.Find("run_ended", {{"won", true}}, started);
-    const int result = run.Find("dialog_shown", {{"id", "ResultDialog"}}, started);
-    EXPECT_LT(playing, started + 1);
-    EXPECT_GE(playing, 0);
-    EXPECT_LT(started, gameover);
-    EXPECT_LT(gameover, ended);
-    EXPECT_LT(goaled, ended);
-    EXPECT_LT(ended, result);
-    EXPECT_GT(run.Find("pref_saved", {{"key", "PLAY_COUNT"}}, ended), ended);
-    EXPECT_GT(run.Find("pref_saved", {{"key", "LEVEL_COUNT"}}, ended), ended);
-    // The ending waits 3 s (180 frames) after the goal block.
-    EXPECT_GE(run.events[ended]["frame"].get<int>() - run.events[gameover]["frame"].get<int>(), 179);
+    const int gameover = run.Find("flag", {{"name", "IS_GAMEOVER"}, {"value", true}});
+    const int ended = run.Find("run_ended");
+    ASSERT_GE(gameover, 0);
+    ASSERT_GE(ended, 0);
+    EXPECT_EQ(run.events[ended]["frame"].get<int>() - run.events[gameover]["frame"].get<int>(), 180)
+        << "the won ending lasts 3 s";
 
     EXPECT_EQ(run.state["level_count"], 2);
     EXPECT_EQ(run.state["play_count"], 2) << "the first play is number 1";
     EXPECT_EQ(run.state["dialogs"], Json::array({"ResultDialog"}));
-    EXPECT_EQ(run.state["flags"]["IS_PLAYER_WON"], true);
+    EXPECT_EQ(
+        run.state["flags"],
+        (Json{{"IS_PLAYING", false}, {"IS_GOALED", true}, {"IS_GAMEOVER", true}, {"IS_PLAYER_WON", true}}));
     EXPECT_EQ(run.state["block_destroy_money"], 0);
 }
 
 TEST(RunScript, LevelThreeWithoutHelpFallsOntoTheEndWallAndIsLost) {
-    HeadlessRun run(kTap, 900, {"--pref", "LEVEL_COUNT=3"});
+    HeadlessRun run(kTap, -1, {"--pref", "LEVEL_COUNT=3"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_GE(run.Find("stage", {{"path", "Stage/Stage_3"}}), 0);
-    const int started = run.Find("run_started");
-    const int ended = run.Find("run_ended", {{"won", false}}, started);
-    ASSERT_GE(started, 0);
-    ASSERT_GT(ended, started);
-    EXPECT_EQ(run.Find("run_ended", {{"won", true}}), -1);
-    EXPECT_GT(run.Find("dialog_shown", {{"id", "ResultDialog"}}, ended), ended);
-    EXPECT_GT(run.Find("pref_saved", {{"key", "PLAY_COUNT"}}, ended), ended);
-    EXPECT_EQ(run.Find("pref_saved", {{"key", "LEVEL_COUNT"}}, started), -1);
+    EXPECT_EQ(RunLines(run.events), (std::vector<std::string>{
+                                        "flag IS_PLAYING true",
+                                        "run_started",
+                                        "analytics game_started",
+                                        "dialog_hidden TopDialog",
+                                        "flag IS_PLAYING false",
+                                        "flag IS_GAMEOVER true",
+                                        "flag IS_PLAYER_WON false",
+                                        "run_ended lost",
+                                        "pref_saved PLAY_COUNT 2",
+                                        "analytics game_finished 0",
+                                        "dialog_shown ResultDialog",
+                                    }));
+    const int gameover = run.Find("flag", {{"name", "IS_GAMEOVER"}, {"value", true}});
+    const int ended = run.Find("run_ended");
+    ASSERT_GE(gameover, 0);
+    ASSERT_GE(ended, 0);
+    EXPECT_EQ(run.events[ended]["frame"].get<int>() - run.events[gameover]["frame"].get<int>(), 90)
+        << "the lost ending lasts 1.5 s";
     EXPECT_EQ(run.state["level_count"], 3);
     EXPECT_EQ(run.state["play_count"], 2) << "the first play is number 1";
-    EXPECT_EQ(run.state["flags"]["IS_PLAYER_WON"], false);
+    EXPECT_EQ(run.state["dialogs"], Json::array({"ResultDialog"}));
+    EXPECT_EQ(
+        run.state["flags"],
+        (Json{{"IS_PLAYING", false}, {"IS_GOALED", false}, {"IS_GAMEOVER", true}, {"IS_PLAYER_WON", false}}));
 }
 
 TEST(RunScript, APressHeldOrCancelledNeverStartsTheRun) {

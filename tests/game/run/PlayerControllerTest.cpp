@@ -248,7 +248,8 @@ TEST_F(PlayerControllerTest, AWonRunRaisesBothCountersAndAddsTheRewardToTheEarni
     auto* canvas = result->GetComponentInChildren<platform::Canvas>(true);
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->Mode(), platform::Canvas::RenderMode::ScreenSpaceCamera);
-    EXPECT_EQ(canvas->WorldCamera().Get(), world.engine->Find("Main Camera")->GetComponent<platform::Camera>());
+    EXPECT_EQ(canvas->WorldCamera().Get(),
+              world.engine->Find("Main Camera")->GetComponent<platform::Camera>());
     EXPECT_FLOAT_EQ(canvas->PlaneDistance(), 0.02f);
     // The arms were raised and the body turned by the ending tweens.
     EXPECT_NEAR(Runner().RightArmGameObject->transform().LocalEulerAngles().z, 60, 1e-2);
@@ -305,6 +306,36 @@ TEST_F(PlayerControllerTest, FlagChangesAreLoggedOnlyWhenTheValueChanges) {
                                          {"value", true}}));
 }
 
+TEST_F(PlayerControllerTest, CollectingTheResultAndReloadingTheSceneStartsTheNextRunFromTheTopDialog) {
+    auto* survivor = &world.Dialogs();
+    StartRun();
+    Runner().OnCollisionBegin(Contact(Thing("GoalBlock", false)));
+    world.Frames(190);
+    ASSERT_TRUE(world.Dialogs().isCurrentDialogId(DialogId::ResultDialog));
+
+    // What a collect button does: close the result, then load the main scene again.
+    world.Dialogs().Hide(DialogId::ResultDialog);
+    world.engine->LoadScene("MainScene");
+    world.Frames(1);  // the load happens at the end of this frame
+    world.Frames(1);  // the new scene starts; its copy of the dialog manager goes at the end of the frame
+    EXPECT_EQ(Kelvra::Manager::DialogManager::Instance(), survivor);
+    EXPECT_EQ(world.engine->FindObjectsOfType<Kelvra::Manager::DialogManager>().size(), 1u);
+    EXPECT_EQ(survivor->OpenDialogIds(), std::vector<DialogId>{DialogId::TopDialog})
+        << "the top dialog shown by the new scene stays registered when the duplicate manager goes";
+    EXPECT_FALSE(AppUtil::IS_PLAYING);
+    EXPECT_FALSE(AppUtil::IS_GAMEOVER);
+    EXPECT_FALSE(AppUtil::IS_GOALED);
+    EXPECT_TRUE(AppUtil::IS_PLAYER_WON);
+    EXPECT_NE(world.engine->Find("Stage_2(Clone)"), nullptr);
+    EXPECT_EQ(world.engine->Find("Stage_1(Clone)"), nullptr);
+    EXPECT_EQ(world.engine->Find("LevelCanvas/LevelLabel")->GetComponent<platform::Text>()->GetText(),
+              "LEVEL 2");
+
+    world.Tap();
+    EXPECT_TRUE(AppUtil::IS_PLAYING);
+    EXPECT_EQ(survivor->GetDialogCount(), 0);
+}
+
 class StageChoiceTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(StageChoiceTest, TheFirstThreeLevelsPlayTheirOwnStage) {
@@ -316,9 +347,9 @@ TEST_P(StageChoiceTest, TheFirstThreeLevelsPlayTheirOwnStage) {
     EXPECT_GE(world.Index("stage", {{"path", "Stage/Stage_" + std::to_string(level)}}), 0);
     EXPECT_NE(world.engine->Find("Stage_" + std::to_string(level) + "(Clone)"), nullptr);
 }
-INSTANTIATE_TEST_SUITE_P(Levels, StageChoiceTest, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(PlayerControllerLevels, StageChoiceTest, ::testing::Values(1, 2, 3));
 
-TEST(StageChoice, FromLevelFourTheStageIsASeededRandomChoice) {
+TEST(PlayerControllerStageChoice, FromLevelFourTheStageIsASeededRandomChoice) {
     std::set<std::string> seen;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         std::string first;
@@ -337,7 +368,7 @@ TEST(StageChoice, FromLevelFourTheStageIsASeededRandomChoice) {
     EXPECT_EQ(seen, (std::set<std::string>{"Stage/Stage_1", "Stage/Stage_2", "Stage/Stage_3"}));
 }
 
-TEST(StageChoice, AStageThatCannotBeLoadedFallsBackToTheFirstAndThenToNone) {
+TEST(PlayerControllerStageChoice, AStageThatCannotBeLoadedFallsBackToTheFirstAndThenToNone) {
     runtest::RunWorld world;
     auto& runner = *world.engine->FindObjectOfType<PlayerController>();
     platform::Log::CaptureForTests(true);

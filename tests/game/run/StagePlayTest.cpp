@@ -37,7 +37,7 @@ TEST_P(StagePlayTest, OneTapPlaysTheStageToItsEnding) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StagePlayTest,
+INSTANTIATE_TEST_SUITE_P(StagePlay, StagePlayTest,
                          ::testing::Values(StagePlay{1, true}, StagePlay{2, true}, StagePlay{3, false}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 

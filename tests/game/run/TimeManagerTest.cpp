@@ -32,7 +32,7 @@ TEST_P(TimeManagerTest, TheLabelShowsTheTimeTruncatedOnceAndKeepsIt) {
     EXPECT_EQ(label.GetText(), "changed");
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, TimeManagerTest,
+INSTANTIATE_TEST_SUITE_P(TimeManager, TimeManagerTest,
                          ::testing::Values(TimeCase{30.0f, "30"}, TimeCase{12.9f, "12"},
                                            TimeCase{-2.7f, "-2"}, TimeCase{0.4f, "0"},
                                            TimeCase{std::nanf(""), "0"}, TimeCase{1e20f, "2147483647"}));
