@@ -124,8 +124,16 @@ btTransform Pose(const platform::Vec3& p, const btQuaternion& q = btQuaternion::
     return btTransform(q, btVector3(p.x, p.y, p.z));
 }
 
+// The pool sizes the seam gives its collision configuration, so both sides run the same one.
+btDefaultCollisionConstructionInfo SeamPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 void BulletAlone(benchmark::State& state) {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration(SeamPools());
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

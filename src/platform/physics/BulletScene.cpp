@@ -54,20 +54,6 @@ btVector3 Factors(int constraints, int xBit, int yBit, int zBit) {
             (constraints & zBit) ? 0.0f : 1.0f};
 }
 
-struct Side {
-    bool valid = false;
-    bool trigger = false;
-    const BodyEntry* body = nullptr;
-};
-
-Side SideOf(const btCollisionObject* object) {
-    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
-    if (!info) return {};
-    if (info->collider) return {true, info->collider->role == Role::Trigger, info->collider->body};
-    if (info->body) return {!info->body->parts.empty(), false, info->body};
-    return {};
-}
-
 }  // namespace
 
 class BulletScene::Filter : public btOverlapFilterCallback {
@@ -78,33 +64,20 @@ public:
     }
 };
 
+// Bullet asks about every pair it holds at every step. A pair enters its pair cache only past the same
+// rules (Filter), so once every pair has passed and no rule has changed since, the answer is known.
 class BulletScene::RuleDispatcher : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        return ShouldCollide(a, b);
+        if (rulesHold) return true;
+        const bool collide = ShouldCollide(a, b);
+        if (!collide) ++refused;
+        return collide;
     }
+    bool rulesHold = false;   // every pair held passed the rules as they are now
+    std::size_t refused = 0;  // pairs turned away during the last step
 };
-
-bool BulletScene::ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) {
-    const Side first = SideOf(a);
-    const Side second = SideOf(b);
-    if (!first.valid || !second.valid) return false;
-    if (!first.body && !second.body) return false;
-    if (first.body == second.body) return false;  // colliders of one body never meet each other
-    if (first.trigger || second.trigger) return true;
-    return (first.body && !first.body->kinematic) || (second.body && !second.body->kinematic);
-}
-
-ColliderEntry* BulletScene::ResolveCollider(const btCollisionObject* object, int childIndex) {
-    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
-    if (!info) return nullptr;
-    if (info->collider) return info->collider;
-    if (!info->body || info->body->parts.empty()) return nullptr;
-    const auto& parts = info->body->parts;
-    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < parts.size()) return parts[childIndex];
-    return parts.front();
-}
 
 namespace {
 
@@ -174,8 +147,13 @@ BodyEntry* BulletScene::FindBody(GameObject& object) {
     return nullptr;
 }
 
+void BulletScene::RulesChanged() {
+    dispatcher_->rulesHold = false;
+}
+
 void BulletScene::Reattach() {
     dirty_ = false;
+    RulesChanged();  // roles, bodies and parts are assigned anew
     for (auto& entry : bodies_) {
         const RigidBody* body = entry->body.Get();
         entry->participating = body && body->gameObject().ActiveInHierarchy() && !body->IsBeingDestroyed();
@@ -194,6 +172,7 @@ void BulletScene::Reattach() {
         entry->participating = participating;
         entry->role = role;
         entry->body = body;
+        entry->bodyComponent = body ? body->body : Handle<RigidBody>();
         entry->bodyObject.Reset();
         if (body && body->object.Get() != &collider->gameObject()) entry->bodyObject = body->object;
         if ((role == Role::Static || role == Role::Trigger) && !entry->object) AddStandalone(*entry);
@@ -223,6 +202,7 @@ void BulletScene::AddStandalone(ColliderEntry& entry) {
         pose = BoxPose{Vec3(0), Quat(1, 0, 0, 0), Vec3(BoxCollider::kMinimumSize * 0.5f)};
     }
     entry.pose = pose;
+    entry.source.Forget();
     entry.shape = MakeBox(pose.halfExtents);
     entry.object = std::make_unique<btCollisionObject>();
     entry.object->setCollisionShape(entry.shape.get());
@@ -243,17 +223,26 @@ void BulletScene::RemoveStandalone(ColliderEntry& entry) {
     entry.shape.reset();
 }
 
-void BulletScene::SyncStandalone(ColliderEntry& entry) {
-    const BoxPose pose = WorldBox(*entry.collider.Get());
+void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider) {
+    // The same inputs give the same pose, whose outcome was settled when it was last computed. A box that
+    // moved at the last step will most likely move again, so its inputs are not compared but forgotten.
+    if (entry.moving) {
+        entry.source.Forget();
+    } else if (!entry.source.Update(collider)) {
+        return;
+    }
+    entry.moving = false;
+    const BoxPose pose = WorldBox(collider);
     if (!IsFinite(pose)) {
         if (!entry.reportedBadPose)
             Log::Error("physics: the box of '{}' has a pose that is not finite; its last good pose is kept",
-                       entry.collider->gameObject().Path());
+                       collider.gameObject().Path());
         entry.reportedBadPose = true;
         return;
     }
     entry.reportedBadPose = false;
     if (pose == entry.pose) return;
+    entry.moving = true;
     if (pose.halfExtents != entry.pose.halfExtents) {
         RemoveStandalone(entry);
         AddStandalone(entry);
@@ -271,6 +260,7 @@ void BulletScene::RemoveBodyFromWorld(BodyEntry& entry) {
 }
 
 void BulletScene::RebuildBody(BodyEntry& entry) {
+    RulesChanged();  // the body may become kinematic
     RemoveBodyFromWorld(entry);
     entry.needsRebuild = false;
     RigidBody* body = entry.body.Get();
@@ -333,6 +323,7 @@ void BulletScene::RebuildBody(BodyEntry& entry) {
 }
 
 void BulletScene::ApplySettings(BodyEntry& entry) {
+    RulesChanged();  // the body may become kinematic
     RigidBody& body = *entry.body.Get();
     body.SanitizeSettings();
     entry.settingsRevision = body.SettingsRevision();
@@ -418,46 +409,63 @@ void BulletScene::ApplyMotion(BodyEntry& entry) {
     if (motion.impulse != Vec3(0)) rigid.applyCentralImpulse(ToBullet(motion.impulse));
 }
 
-void BulletScene::Prepare() {
-    // Enabling, trigger switches and deferred destruction reach us without a structure notice.
-    for (std::size_t i = 0; !dirty_ && i < colliders_.size(); ++i) {
+bool BulletScene::ResolveAll() {
+    bool changed = false;
+    liveColliders_.resize(colliders_.size());
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
         const ColliderEntry& entry = *colliders_[i];
-        const BoxCollider* collider = entry.collider.Get();
+        BoxCollider* collider = entry.collider.Get();
+        liveColliders_[i] = collider;
         const bool participating =
             collider && collider->IsActiveAndEnabled() && !collider->IsBeingDestroyed();
-        if (participating != entry.participating) dirty_ = true;
-        if (participating && collider->IsTrigger() != (entry.role == Role::Trigger)) dirty_ = true;
+        changed |= participating != entry.participating;
+        changed |= participating && collider->IsTrigger() != (entry.role == Role::Trigger);
     }
-    for (std::size_t i = 0; !dirty_ && i < bodies_.size(); ++i) {
+    liveBodies_.resize(bodies_.size());
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
         const BodyEntry& entry = *bodies_[i];
-        const RigidBody* body = entry.body.Get();
+        RigidBody* body = entry.body.Get();
+        liveBodies_[i] = body;
         const bool participating =
             body && body->gameObject().ActiveInHierarchy() && !body->IsBeingDestroyed();
-        if (participating != entry.participating) dirty_ = true;
+        changed |= participating != entry.participating;
     }
-    if (dirty_) Reattach();
+    return changed;
+}
 
-    for (auto& entry : bodies_) {
-        RigidBody* body = entry->body.Get();
-        if (!entry->participating) {
+void BulletScene::Prepare() {
+    // Enabling, trigger switches and deferred destruction reach us without a structure notice.
+    if (ResolveAll()) dirty_ = true;
+    if (dirty_) {
+        Reattach();
+        ResolveAll();  // Reattach drops the entries of destroyed components and may add bodies
+    }
+
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        BodyEntry& entry = *bodies_[i];
+        RigidBody* body = liveBodies_[i];
+        if (!entry.participating) {
             if (body) body->TakeMotion();  // forces on an inactive body are dropped
             continue;
         }
-        const bool settingsChanged = body->SettingsRevision() != entry->settingsRevision;
-        if (settingsChanged && body->IsKinematic() != entry->kinematic) entry->needsRebuild = true;
-        if (entry->needsRebuild) {
-            RebuildBody(*entry);
+        const bool settingsChanged = body->SettingsRevision() != entry.settingsRevision;
+        if (settingsChanged && body->IsKinematic() != entry.kinematic) entry.needsRebuild = true;
+        if (entry.needsRebuild) {
+            RebuildBody(entry);
             continue;
         }
-        if (!entry->inWorld) {
+        if (!entry.inWorld) {
             body->TakeMotion();
             continue;
         }
-        if (settingsChanged) ApplySettings(*entry);
-        SyncBody(*entry);
+        if (settingsChanged) ApplySettings(entry);
+        SyncBody(entry);
     }
-    for (auto& entry : colliders_)
-        if (entry->role == Role::Static || entry->role == Role::Trigger) SyncStandalone(*entry);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderEntry& entry = *colliders_[i];
+        if (entry.role == Role::Static || entry.role == Role::Trigger)
+            SyncStandalone(entry, *liveColliders_[i]);
+    }
     for (auto& entry : bodies_)
         if (entry->inWorld) ApplyMotion(*entry);
 }
@@ -466,8 +474,14 @@ btDispatcher& BulletScene::Dispatcher() {
     return *dispatcher_;
 }
 
+bool BulletScene::RefusedAPair() const {
+    return dispatcher_->refused > 0;
+}
+
 void BulletScene::Simulate(float dt) {
+    dispatcher_->refused = 0;
     world_->stepSimulation(dt, 0, dt);
+    if (dispatcher_->refused == 0) dispatcher_->rulesHold = true;
 }
 
 void BulletScene::WriteBack() {

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PoseSource.h"
 #include "platform/physics/RigidBody.h"
 
 namespace platform::physics_detail {
@@ -34,38 +35,43 @@ struct BoxPose {
     friend bool operator==(const BoxPose&, const BoxPose&) = default;
 };
 
+// The fields the pair rules and the contacts read at every step come first, beside the user pointer's
+// target, so they share its cache line.
 struct ColliderEntry {
-    Handle<BoxCollider> collider;
-    Handle<GameObject> owner;       // the collider's own object
-    Handle<GameObject> bodyObject;  // its body's object when that is another one
-    std::uint64_t id = 0;           // registration order, the key of deterministic contact order
+    ObjectInfo info;
     Role role = Role::None;
-    BodyEntry* body = nullptr;  // for triggers and body parts
     bool participating = false;
     bool reportedBadPose = false;
+    bool moving = false;        // a static box or trigger whose pose changed at the last step
+    BodyEntry* body = nullptr;  // for triggers and body parts
+    std::uint64_t id = 0;       // registration order, the key of deterministic contact order
+    Handle<BoxCollider> collider;
+    Handle<GameObject> owner;         // the collider's own object
+    Handle<GameObject> bodyObject;    // its body's object when that is another one
+    Handle<RigidBody> bodyComponent;  // its body's component, kept here for the contacts
     BoxPose pose;
     // Static boxes and triggers only.
     std::unique_ptr<btBoxShape> shape;
     std::unique_ptr<btCollisionObject> object;
-    ObjectInfo info;
+    PoseSource source;  // the inputs of the last pose computed, so an unmoved box is not recomputed
 };
 
 struct BodyEntry {
-    Handle<RigidBody> body;
-    Handle<GameObject> object;
-    std::uint64_t id = 0;
-    bool participating = false;
+    ObjectInfo info;
     bool kinematic = false;
+    bool participating = false;
     bool inWorld = false;
     bool needsRebuild = true;
     bool reportedBadPose = false;
     std::uint32_t settingsRevision = ~0u;
     std::vector<ColliderEntry*> parts;  // compound children, in order
+    Handle<RigidBody> body;
+    Handle<GameObject> object;
+    std::uint64_t id = 0;
     // Declared so that the body goes before its compound and the compound before its boxes.
     std::vector<std::unique_ptr<btBoxShape>> boxes;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rigid;
-    ObjectInfo info;
     Vec3 writtenPosition{0};
     Quat writtenRotation{1, 0, 0, 0};
 };
@@ -91,17 +97,26 @@ public:
     static bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b);
     // The collider behind a Bullet object, or one of its compound children.
     static ColliderEntry* ResolveCollider(const btCollisionObject* object, int childIndex);
+    // True when every point on the object names the same collider: a lone box or a body of one box.
+    static bool HasOneCollider(const btCollisionObject* object);
     btDispatcher& Dispatcher();
+    // Whether the last step turned a pair away; if not, every manifold belongs to a pair that should collide.
+    bool RefusedAPair() const;
 
 private:
     class Filter;
     class RuleDispatcher;
 
+    // Makes Bullet check every pair against the rules again, after what they read has changed.
+    void RulesChanged();
     void Reattach();
     BodyEntry* FindBody(GameObject& object);
     void AddStandalone(ColliderEntry& entry);
     void RemoveStandalone(ColliderEntry& entry);
-    void SyncStandalone(ColliderEntry& entry);
+    void SyncStandalone(ColliderEntry& entry, const BoxCollider& collider);
+    // Fills liveColliders_ and liveBodies_; true when one joined or left the simulation or became a trigger
+    // or a solid box.
+    bool ResolveAll();
     void SyncBody(BodyEntry& entry);
     void RebuildBody(BodyEntry& entry);
     void ApplySettings(BodyEntry& entry);
@@ -119,8 +134,54 @@ private:
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<ColliderEntry*> partsScratch_;
+    // The components behind colliders_ and bodies_, resolved once per step: nothing in Prepare destroys one.
+    std::vector<BoxCollider*> liveColliders_;
+    std::vector<RigidBody*> liveBodies_;
     std::uint64_t nextId_ = 1;
     bool dirty_ = true;
 };
+
+// Inline: Bullet asks these for every pair and manifold of every step.
+
+namespace rules {
+struct Side {
+    bool valid = false;
+    bool trigger = false;
+    const BodyEntry* body = nullptr;
+};
+
+inline Side SideOf(const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (!info) return {};
+    if (info->collider) return {true, info->collider->role == Role::Trigger, info->collider->body};
+    if (info->body) return {!info->body->parts.empty(), false, info->body};
+    return {};
+}
+}  // namespace rules
+
+inline bool BulletScene::ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) {
+    const rules::Side first = rules::SideOf(a);
+    const rules::Side second = rules::SideOf(b);
+    if (!first.valid || !second.valid) return false;
+    if (!first.body && !second.body) return false;
+    if (first.body == second.body) return false;  // colliders of one body never meet each other
+    if (first.trigger || second.trigger) return true;
+    return (first.body && !first.body->kinematic) || (second.body && !second.body->kinematic);
+}
+
+inline ColliderEntry* BulletScene::ResolveCollider(const btCollisionObject* object, int childIndex) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (!info) return nullptr;
+    if (info->collider) return info->collider;
+    if (!info->body || info->body->parts.empty()) return nullptr;
+    const auto& parts = info->body->parts;
+    if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < parts.size()) return parts[childIndex];
+    return parts.front();
+}
+
+inline bool BulletScene::HasOneCollider(const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    return info && (info->collider || (info->body && info->body->parts.size() == 1));
+}
 
 }  // namespace platform::physics_detail

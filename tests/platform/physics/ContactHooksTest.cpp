@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/physics/PhysicsScene.h"
+
+namespace physics_test {
+namespace {
+
+struct HookCase {
+    const char* name;
+    bool secondStartsDisabled;
+    std::function<void(PhysicsScene&, GameObject& zone, ContactLog& second)> firstHook;
+    int begins;     // lines the zone writes at the first step
+    int continues;  // and at the next one
+};
+
+// A side hears through the components its objects had when its turn came; what a hook changes reaches
+// only the components after it, and new ones from the next step.
+TEST(PhysicsContactHooks, AHookThatChangesItsObjectsComponentsReachesOnlyTheOnesAfterIt) {
+    const HookCase cases[] = {
+        {"adds a listener", false, [](PhysicsScene& s, GameObject& zone, ContactLog&) { s.Log(zone); }, 3, 4},
+        {"destroys the next listener at once", false,
+         [](PhysicsScene& s, GameObject&, ContactLog& second) { s.engine.DestroyImmediate(second); }, 2, 2},
+        {"enables the next listener", true,
+         [](PhysicsScene&, GameObject&, ContactLog& second) { second.SetEnabled(true); }, 3, 3},
+    };
+    for (const HookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene scene;
+        GameObject& zone = scene.Object("zone", Vec3(0));
+        scene.Box(zone, Vec3(2), true);
+        scene.Body(zone, true);
+        ContactLog& first = scene.Log(zone);
+        ContactLog& second = scene.Log(zone);
+        scene.Log(zone);
+        second.SetEnabled(!c.secondStartsDisabled);
+        first.onTriggerBegin = [&](Collider&) { c.firstHook(scene, zone, second); };
+        GameObject& crate = scene.Object("crate", Vec3(0.5f, 0, 0));
+        scene.Box(crate);
+        scene.Steps(1);
+        EXPECT_EQ(scene.Count("zone: trigger begin crate"), c.begins);
+        scene.Steps(1);
+        EXPECT_EQ(scene.Count("zone: trigger continue crate"), c.continues);
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
