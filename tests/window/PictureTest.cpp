@@ -6,13 +6,16 @@
 #include <filesystem>
 #include <memory>
 
+#include "../../apps/diskrider/window/DesktopAdverts.h"
 #include "PictureChecks.h"
 #include "TestScene.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextCache.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Text.h"
 
 namespace window_test {
 namespace {
@@ -25,10 +28,11 @@ constexpr SceneRegions kTestSceneRegions{
     {"floor", 0.05f, 0.62f, 0.2f, 0.78f},
     {"top dialog", 0.06f, 0.03f, 0.94f, 0.2f},
 };
+// The main scene's top dialog begins with a header panel across the top, under the level label.
 constexpr SceneRegions kMainSceneRegions{
     {"sky", 0.05f, 0.25f, 0.95f, 0.29f},
     {"floor", 0.05f, 0.62f, 0.2f, 0.78f},
-    {"top dialog", 0.06f, 0.03f, 0.94f, 0.2f},
+    {"top dialog", 0.06f, 0.03f, 0.94f, 0.1f},
 };
 
 void ExpectScene(const Picture& picture, const SceneRegions& regions) {
@@ -104,6 +108,22 @@ TEST_F(ScenePicture, DrawsJapaneseLabelsWithRealGlyphs) {
     EXPECT_GT(DifferentPixels(picture, LabelRect(TestScene::kGlyphA), LabelRect(TestScene::kGlyphB)), 0.05f);
 }
 
+TEST_F(ScenePicture, DrawsKoreanWithAHangulFace) {
+    bool hangulFont = false;
+    for (const char* path : platform::render::kHangulFontPaths) hangulFont |= std::filesystem::exists(path);
+    if (!hangulFont) GTEST_SKIP() << "no Hangul font installed (fonts-nanum or fonts-noto-cjk)";
+    TestScene::Build(*engine_);
+    for (auto [name, text] :
+         {std::pair{TestScene::kGlyphA, "\xED\x83\xAD"}, std::pair{TestScene::kGlyphB, "\xEC\x8B\x9C"}})
+        engine_->Find(std::string("TopDialog(Clone)/Panel/") + name)
+            ->GetComponent<platform::Text>()
+            ->SetText(text);
+    Picture picture = Render(2);
+    RegionStats glyph = MeasureScreenRect(picture, LabelRect(TestScene::kGlyphA));
+    EXPECT_GT(glyph.brightFraction, 0.04f) << Describe("Hangul glyph", glyph);
+    EXPECT_GT(DifferentPixels(picture, LabelRect(TestScene::kGlyphA), LabelRect(TestScene::kGlyphB)), 0.05f);
+}
+
 TEST_F(ScenePicture, DrawsALetterboxedPictureInAWideWindow) {
     TestScene::Build(*engine_);
     renderer_->SetDrawableSize(960, 960);
@@ -115,6 +135,29 @@ TEST_F(ScenePicture, DrawsALetterboxedPictureInAWideWindow) {
     // The bars beside the game are dark; the game area is not.
     EXPECT_LT(Luminance(Measure(whole, {"left bar", 0.0f, 0.3f, 0.2f, 0.7f}).mean), 0.1f);
     EXPECT_GT(Luminance(Measure(whole, {"game", 0.3f, 0.3f, 0.7f, 0.7f}).mean), 0.3f);
+}
+
+// The desktop advert covers the whole game with its countdown, a progress bar and a close button.
+TEST_F(ScenePicture, TheDesktopAdvertCoversTheGameWithItsCountdownAndCloseButton) {
+    TestScene::Build(*engine_);
+    double now = 0;
+    DesktopRewardedAdverts advert([&] { return now; });
+    renderer_->SetOverlay([&](platform::render::Painter& painter) { advert.Draw(painter); });
+    advert.Load("unit");
+    now = 1.0;
+    advert.Update();
+    advert.Show("unit");
+    now = 2.5;
+    Picture picture = Render(1);
+    EXPECT_LT(Luminance(Measure(picture, {"backdrop", 0.05f, 0.8f, 0.95f, 0.95f}).mean), 0.15f);
+    RegionStats countdown = Measure(picture, {"countdown", 0.3f, 0.42f, 0.7f, 0.58f});
+    EXPECT_GT(countdown.brightFraction, 0.03f) << Describe("countdown", countdown);
+    platform::Rect close = DesktopRewardedAdverts::CloseButtonRect({540, 960});
+    EXPECT_GT(Luminance(MeasureScreenRect(picture, close).mean), 0.5f) << "no close button";
+    advert.Close();
+    picture = Render(1);
+    EXPECT_GT(Luminance(Measure(picture, {"sky", 0.05f, 0.25f, 0.95f, 0.29f}).mean), 0.45f)
+        << "the advert stayed";
 }
 
 TEST_F(ScenePicture, StillDrawsTheSkyWithoutACamera) {

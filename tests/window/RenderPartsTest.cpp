@@ -107,19 +107,22 @@ TEST(RunnerPoses, FollowTheAnimatorStateNames) {
     EXPECT_FALSE(platform::render::IsLeg("ArmLeft"));
 }
 
-TEST(TextFonts, PicksTheCjkFaceForJapaneseKoreanAndChinese) {
+TEST(TextFonts, PicksTheFaceForLatinJapaneseChineseAndKorean) {
+    using platform::render::Face;
     using platform::render::TextCache;
-    for (auto [text, cjk] :
-         std::vector<std::pair<const char*, bool>>{{"Level Clear!", false},
-                                                   {"$12,345", false},
-                                                   {"\xE2\x97\x86 120", false},  // ◆ is in the Latin face
-                                                   {"\xE3\x82\xBF\xE3\x83\x83\xE3\x83\x97", true},  // タップ
-                                                   {"\xED\x83\xAD", true},                          // 탭
-                                                   {"\xE7\x82\xB9\xE5\x87\xBB", true},              // 点击
-                                                   {"Score: \xE6\x97\xA5", true},
-                                                   {"\xFF\xFE broken", false},
-                                                   {"", false}})
-        EXPECT_EQ(TextCache::NeedsCjkFont(text), cjk) << text;
+    for (auto [text, face] : std::vector<std::pair<const char*, Face>>{
+             {"Level Clear!", Face::Latin},
+             {"$12,345", Face::Latin},
+             {"\xE2\x97\x86 120", Face::Latin},                    // ◆ is in the Latin face
+             {"\xE3\x82\xBF\xE3\x83\x83\xE3\x83\x97", Face::Cjk},  // タップ
+             {"\xE7\x82\xB9\xE5\x87\xBB", Face::Cjk},              // 点击
+             {"Score: \xE6\x97\xA5", Face::Cjk},
+             {"\xED\x83\xAD", Face::Hangul},                // 탭
+             {"\xEB\xA0\x88\xEB\xB2\xA8 1", Face::Hangul},  // 레벨 1
+             {"\xE6\x97\xA5 \xED\x83\xAD", Face::Hangul},   // 日 탭
+             {"\xFF\xFE broken", Face::Latin},
+             {"", Face::Latin}})
+        EXPECT_EQ(TextCache::FaceFor(text), face) << text;
 }
 
 TEST(FrameTimes, PercentilesUseTheNearestRank) {

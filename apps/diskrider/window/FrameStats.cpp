@@ -15,5 +15,6 @@ double FrameStats::Percentile(double fraction) const {
 }
 
 std::string FrameStats::Summary() const {
-    return fmt::format("frame p50 {:.2f} ms p99 {:.2f} ms", Percentile(0.5), Percentile(0.99));
+    return fmt::format("frame p50 {:.2f} ms p99 {:.2f} ms ({} frames)", Percentile(0.5), Percentile(0.99),
+                       samples_.size());
 }

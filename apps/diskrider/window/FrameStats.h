@@ -10,7 +10,7 @@ public:
     std::size_t Count() const { return samples_.size(); }
     // The value below which the given fraction of frames fall (nearest rank); 0 without frames.
     double Percentile(double fraction) const;
-    // "frame p50 4.1 ms p99 7.9 ms"
+    // "frame p50 4.10 ms p99 7.90 ms (599 frames)"
     std::string Summary() const;
 
 private:

@@ -12,6 +12,8 @@
 #include "../GameApp.h"
 #include "DesktopAdverts.h"
 #include "FrameStats.h"
+#include "ProcessStats.h"
+#include "WindowEvents.h"
 #include "WindowInput.h"
 #include "WindowScript.h"
 #include "platform/core/Diagnostics.h"
@@ -24,8 +26,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// Taken while the executable starts up, so start-up costs count from (nearly) the process start.
-const Clock::time_point kProcessStart = Clock::now();
 
 constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
 // A stalled window (dragged, debugger) must not make physics catch up on seconds at once.
@@ -42,19 +42,6 @@ std::string ProductName() {
     }
     return "Disk Rider";
 }
-
-// Keeps the engine's pause hooks in step with the window: minimised or unfocused is paused.
-class PauseTracker {
-public:
-    void Set(platform::Engine& engine, bool paused) {
-        if (paused == paused_) return;
-        paused_ = paused;
-        engine.SetPaused(paused);
-    }
-
-private:
-    bool paused_ = false;
-};
 
 }  // namespace
 
@@ -148,7 +135,7 @@ int RunWindow(const AppOptions& options) {
         return 1;
     }
 
-    PauseTracker pause;
+    WindowEvents windowEvents;
     FrameStats stats;
     double firstFrameSeconds = -1;
     bool running = true;
@@ -158,44 +145,15 @@ int RunWindow(const AppOptions& options) {
         Clock::time_point frameStart = Clock::now();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            WindowEvents::Outcome outcome = windowEvents.Handle(event, engine, input);
+            if (outcome == WindowEvents::Outcome::Quit) running = false;
+            if (outcome != WindowEvents::Outcome::Other) continue;
             int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
             window->WindowSize(windowWidth, windowHeight);
             window->DrawableSize(drawableWidth, drawableHeight);
-            switch (event.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                    pause.Set(engine, true);
-                    break;
-                case SDL_APP_DIDENTERFOREGROUND:
-                    pause.Set(engine, false);
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (event.window.event) {
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                            input.Cancel(engine);
-                            pause.Set(engine, true);
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            pause.Set(engine, false);
-                            break;
-                        case SDL_WINDOWEVENT_CLOSE:
-                            running = false;
-                            break;
-                        default:
-                            break;
-                    }
-                    break;
-                default:
-                    input.Handle(event, engine,
-                                 {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
-                                 {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)},
-                                 renderer.Area());
-                    break;
-            }
+            input.Handle(event, engine, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+                         {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)},
+                         renderer.Area());
         }
         if (!running) break;
         refreshSizes();
@@ -214,21 +172,27 @@ int RunWindow(const AppOptions& options) {
         app.Frame(deltaTime);
 
         bool lastShot = screenshot && frame >= options.frames;
-        if (lastShot) {
-            platform::render::Picture picture = window->Read(renderer.Area());
-            if (!platform::render::SavePng(picture, options.screenshot)) return 1;
-        }
+        platform::render::Picture picture;
+        if (lastShot) picture = window->Read(renderer.Area());
         window->Swap();
         if (screenshot) glFinish();  // so the measured frame includes the rasterising
-        if (firstFrameSeconds < 0) firstFrameSeconds = SecondsSince(kProcessStart);
-        stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        // The first frame, with its shader compiles, is start-up and counted as such; the others are
+        // the steady frame times. Writing the PNG is no part of drawing.
+        if (firstFrameSeconds < 0)
+            firstFrameSeconds = ProcessAgeSeconds();
+        else
+            stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
 
         if (app.Quit() || script.QuitRequested()) running = false;
         if (lastShot) {
+            if (!platform::render::SavePng(picture, options.screenshot)) return 1;
             std::cout << "diskrider: wrote " << options.screenshot.string() << " after " << frame
                       << " frames (" << renderer.Area().width << "x" << renderer.Area().height << "); "
                       << stats.Summary() << "; first frame at "
-                      << static_cast<int>(firstFrameSeconds * 1000.0 + 0.5) << " ms\n";
+                      << static_cast<int>(firstFrameSeconds * 1000.0 + 0.5) << " ms; peak memory "
+                      << static_cast<int>(static_cast<double>(PeakResidentBytes().value_or(0)) / 1048576.0 +
+                                          0.5)
+                      << " MB; drawn by " << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << "\n";
             running = false;
         }
         if (!screenshot) {

@@ -45,8 +45,9 @@ private:
     float fieldOfView_ = 60.0f;
     float nearClip_ = 0.3f;
     float farClip_ = 1000.0f;
-    Color skyTop_{0.36f, 0.62f, 0.96f, 1};
-    Color skyHorizon_{0.82f, 0.92f, 1.0f, 1};
+    // A clear blue that a white track stands out against, paler towards the horizon.
+    Color skyTop_{0.27f, 0.55f, 0.95f, 1};
+    Color skyHorizon_{0.68f, 0.84f, 0.98f, 1};
     float fogStart_ = 40.0f;
     float fogEnd_ = 140.0f;
 };

@@ -35,7 +35,7 @@ private:
     float intensity_ = 1.0f;
     Color ambient_{0.45f, 0.49f, 0.58f, 1};
     bool shadows_ = true;
-    float shadowStrength_ = 0.45f;
+    float shadowStrength_ = 0.6f;
 };
 
 }  // namespace platform

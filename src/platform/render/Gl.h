@@ -65,4 +65,17 @@ private:
     GLuint id_ = 0;
 };
 
+// A sampler object (filtering that overrides the texture's own) released with the object.
+class GlSampler {
+public:
+    GlSampler() { glGenSamplers(1, &id_); }
+    ~GlSampler() { glDeleteSamplers(1, &id_); }
+    GlSampler(const GlSampler&) = delete;
+    GlSampler& operator=(const GlSampler&) = delete;
+    GLuint Id() const { return id_; }
+
+private:
+    GLuint id_ = 0;
+};
+
 }  // namespace platform::render

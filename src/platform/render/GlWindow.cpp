@@ -29,10 +29,11 @@ bool HasDisplay() {
 std::string NoDisplayMessage() {
     return "diskrider: no display was found (DISPLAY and WAYLAND_DISPLAY are not set), so the window cannot "
            "open.\n"
-           "Play without a window instead:\n"
-           "  diskrider --headless --script play.txt --events events.jsonl --state state.json\n"
-           "or run the window on a virtual display:\n"
-           "  xvfb-run -a -s \"-screen 0 1080x1920x24\" diskrider\n";
+           "Play without a window instead, with the taps in a script (one \"<frame> <command>\" a line):\n"
+           "  printf '10 down 540 960\\n14 up\\n' > run.txt\n"
+           "  diskrider --headless --script run.txt --events events.jsonl --state state.json\n"
+           "or take a picture of the game, which needs no display:\n"
+           "  diskrider --screenshot game.png --frames 30\n";
 }
 
 std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::string* whyNot) {
@@ -46,8 +47,21 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::st
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         offscreen = true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+    // SDL's X11 default, GLX, is kept on purpose: with Mesa's software renderer its buffer swaps go
+    // through shared memory, several milliseconds a frame faster than EGL's.
+    std::string reason;
+    std::unique_ptr<GlWindow> window = Create(settings, reason);
+    if (!window) return fail(reason);
+    window->offscreen_ = offscreen;
+    return window;
+}
 
+std::unique_ptr<GlWindow> GlWindow::Create(const WindowSettings& settings, std::string& reason) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        reason = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<GlWindow> window(new GlWindow());  // from here on it quits the subsystem again
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -55,21 +69,16 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::st
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-
-    std::unique_ptr<GlWindow> window(new GlWindow());
-    window->offscreen_ = offscreen;
     window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        settings.width, settings.height, flags);
     if (!window->window_) {
-        std::string reason = SDL_GetError();
-        window.reset();
-        return fail("the window cannot be created: " + reason);
+        reason = std::string("the window cannot be created: ") + SDL_GetError();
+        return nullptr;
     }
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (!window->context_) {
-        std::string reason = SDL_GetError();
-        window.reset();
-        return fail("no OpenGL ES 3.0 context: " + reason);
+        reason = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
     return window;

@@ -57,6 +57,8 @@ public:
 
 private:
     GlWindow() = default;
+    // nullptr with the reason when it fails.
+    static std::unique_ptr<GlWindow> Create(const WindowSettings& settings, std::string& reason);
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;

@@ -3,8 +3,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/render/Mipmaps.h"
 
 namespace platform::render {
 
@@ -34,12 +38,14 @@ const ImageTexture* ImageCache::Get(std::string_view path) {
     ImageTexture& image = images_[std::string(path)];
     image.width = rgba->w;
     image.height = rgba->h;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(
+            &pixels[static_cast<std::size_t>(y) * rgba->w * 4],
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4);
     glBindTexture(GL_TEXTURE_2D, image.texture.Id());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadWithMipmaps(pixels, rgba->w, rgba->h);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

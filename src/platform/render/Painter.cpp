@@ -11,11 +11,11 @@ bool Painter::Image(const Rect& rect, std::string_view sprite, const Color& tint
     return true;
 }
 
-void Painter::Text(const Rect& rect, std::string_view text, int pixelSize, TextAlign align,
-                   VerticalAlign vertical, const Color& color) {
+const TextTexture* Painter::Place(const Rect& rect, std::string_view text, int pixelSize, TextAlign align,
+                                  VerticalAlign vertical, Vec2& min) {
     int wrap = static_cast<int>(std::floor(rect.Size().x));
     const TextTexture* texture = text_.Get(text, pixelSize, wrap > 0 ? wrap : 0, align);
-    if (!texture) return;
+    if (!texture) return nullptr;
     Vec2 size{static_cast<float>(texture->width), static_cast<float>(texture->height)};
     float x = align == TextAlign::Left    ? rect.min.x
               : align == TextAlign::Right ? rect.max.x - size.x
@@ -24,7 +24,32 @@ void Painter::Text(const Rect& rect, std::string_view text, int pixelSize, TextA
               : vertical == VerticalAlign::Bottom ? rect.min.y
                                                   : rect.Centre().y - size.y * 0.5f;
     // Whole pixels keep the glyphs as sharp as SDL_ttf drew them.
-    Vec2 min{std::round(x), std::round(y)};
+    min = {std::round(x), std::round(y)};
+    return texture;
+}
+
+void Painter::Text(const Rect& rect, std::string_view text, int pixelSize, TextAlign align,
+                   VerticalAlign vertical, const Color& color) {
+    Vec2 min;
+    const TextTexture* texture = Place(rect, text, pixelSize, align, vertical, min);
+    if (!texture) return;
+    batch_.Add(min, min + Vec2(texture->width, texture->height), color, texture->texture.Id());
+}
+
+void Painter::OutlinedText(const Rect& rect, std::string_view text, int pixelSize, TextAlign align,
+                           VerticalAlign vertical, const Color& color, int outlinePixels,
+                           const Color& outlineColor, float dropPixels) {
+    Vec2 min;
+    const TextTexture* texture = Place(rect, text, pixelSize, align, vertical, min);
+    if (!texture) return;
+    Vec2 size(texture->width, texture->height);
+    int wrap = static_cast<int>(std::floor(rect.Size().x));
+    if (const TextTexture* border = text_.Get(text, pixelSize, wrap > 0 ? wrap : 0, align, outlinePixels)) {
+        // The border's lines are the text's lines grown on every side: centred on the text, they match.
+        Vec2 borderSize(border->width, border->height);
+        Vec2 borderMin = glm::round(min + (size - borderSize) * 0.5f - Vec2(0, dropPixels));
+        batch_.Add(borderMin, borderMin + borderSize, outlineColor, border->texture.Id());
+    }
     batch_.Add(min, min + size, color, texture->texture.Id());
 }
 

@@ -35,8 +35,17 @@ public:
     // Text wrapped to the rectangle's width and placed inside it; pixelSize is the font size in pixels.
     void Text(const Rect& rect, std::string_view text, int pixelSize, TextAlign align, VerticalAlign vertical,
               const Color& color);
+    // The same with a border of outlinePixels around the glyphs, dropped by dropPixels: light text that
+    // stays readable on any background.
+    void OutlinedText(const Rect& rect, std::string_view text, int pixelSize, TextAlign align,
+                      VerticalAlign vertical, const Color& color, int outlinePixels,
+                      const Color& outlineColor, float dropPixels);
 
 private:
+    // Where the text's texture goes inside the rectangle (whole pixels); nullptr when it cannot be drawn.
+    const TextTexture* Place(const Rect& rect, std::string_view text, int pixelSize, TextAlign align,
+                             VerticalAlign vertical, Vec2& min);
+
     SpriteBatch& batch_;
     TextCache& text_;
     ImageCache& images_;

@@ -26,8 +26,9 @@ GameArea LetterboxArea(int drawableWidth, int drawableHeight) {
 
 Renderer::Renderer(Engine& engine, std::string productName)
     : engine_(engine),
+      batch_(unlit_),
       painter_(batch_, text_, images_),
-      scene_(std::make_unique<SceneRenderer>(text_)),
+      scene_(std::make_unique<SceneRenderer>(text_, unlit_)),
       splash_(std::move(productName)) {
     area_ = LetterboxArea(drawableWidth_, drawableHeight_);
 }
@@ -45,8 +46,11 @@ void Renderer::Draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.05f, 0.06f, 0.08f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The scene clears its own area; only the letterbox bars need clearing here.
+    if (area_.width != drawableWidth_ || area_.height != drawableHeight_) {
+        glClearColor(0.05f, 0.06f, 0.08f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     glViewport(area_.x, area_.y, area_.width, area_.height);
     glEnable(GL_SCISSOR_TEST);

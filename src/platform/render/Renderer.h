@@ -14,6 +14,7 @@
 #include "platform/render/SpriteBatch.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/render/UnlitShader.h"
 
 namespace platform {
 class Engine;
@@ -48,6 +49,7 @@ public:
 
 private:
     Engine& engine_;
+    UnlitShader unlit_;
     TextCache text_;
     ImageCache images_;
     SpriteBatch batch_;

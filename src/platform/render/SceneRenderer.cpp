@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,15 +13,24 @@
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/TextMesh.h"
 #include "platform/render/Meshes.h"
+#include "platform/render/ShadowProjection.h"
+#include "platform/render/SkyPass.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/UnlitShader.h"
 
 namespace platform::render {
 namespace {
 
 constexpr int kShadowMapSize = 1024;
-constexpr float kShadowHalfExtent = 28.0f;
-constexpr float kShadowFocusAhead = 14.0f;
+// The shadowed part of the world: a square of this half size around a point ahead of the camera. Further
+// away shadows are small on screen and fade out towards the square's edge.
+constexpr float kShadowHalfExtent = 18.0f;
+constexpr float kShadowFocusAhead = 12.0f;
 
+// Light is worked out per vertex, where it is cheap: the track is built of flat faces, on which it is
+// exact, and the runner's round shapes are finely divided. Per pixel remain the shadow and the fog,
+// the two that change across a face: software renderers run the fragment shader for every pixel of a
+// floor that fills most of the screen.
 const char* kShapeVertex = R"(#version 300 es
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -30,20 +40,40 @@ layout(location = 4) in vec4 model2;
 layout(location = 5) in vec4 model3;
 layout(location = 6) in vec4 color;
 uniform mat4 viewProjection;
-uniform mat4 lightViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vShadow;
+uniform mat4 shadowMatrix;  // world to shadow map coordinates in 0..1 (an orthographic light)
+uniform vec3 lightDirection;
+uniform vec3 lightColor;
+uniform vec3 ambient;
+uniform vec3 cameraPosition;
+uniform vec3 cameraForward;
+uniform vec2 fogRange;  // start, 1 / (end - start)
+out vec3 vShaded;  // the colour where the sun does not reach
+out vec3 vSunlit;  // what the sun adds where it does
+out vec3 vShadow;
+out float vFog;
+out float vAlpha;
 void main() {
     mat4 model = mat4(model0, model1, model2, model3);
     vec4 world = model * vec4(position, 1.0);
     // For rotation times scale, M * (n / s^2) points along the inverse transpose, without inverting.
     vec3 scale2 = vec3(dot(model0.xyz, model0.xyz), dot(model1.xyz, model1.xyz), dot(model2.xyz, model2.xyz));
-    vNormal = mat3(model) * (normal / max(scale2, vec3(1e-8)));
-    vWorld = world.xyz;
-    vColor = color;
-    vShadow = lightViewProjection * world;
+    vec3 n = normalize(mat3(model) * (normal / max(scale2, vec3(1e-8))));
+    vec3 toEye = cameraPosition - world.xyz;
+    vec3 viewDir = toEye * inversesqrt(max(dot(toEye, toEye), 1e-8));
+    vec3 toLight = -lightDirection;
+    float diffuse = max(dot(n, toLight), 0.0);
+    vec3 hemisphere = ambient * (0.975 + 0.175 * n.y);
+    float h = max(dot(n, normalize(viewDir + toLight)), 0.0);
+    float h2 = h * h, h4 = h2 * h2;
+    float specular = h4 * h4 * h4 * 0.2;  // h^12
+    float edgeOn = 1.0 - max(dot(n, viewDir), 0.0);
+    float rim = edgeOn * edgeOn * edgeOn * 0.12;
+    vShaded = color.rgb * hemisphere * 0.75 + vec3(rim);
+    vSunlit = color.rgb * (hemisphere * 0.25 + lightColor * diffuse) + lightColor * specular;
+    // Depth along the view is affine across a face, so it interpolates exactly (the distance would not).
+    vFog = (dot(-toEye, cameraForward) - fogRange.x) * fogRange.y;
+    vAlpha = color.a;
+    vShadow = (shadowMatrix * world).xyz;
     gl_Position = viewProjection * world;
 }
 )";
@@ -51,50 +81,27 @@ void main() {
 const char* kShapeFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vShadow;
-uniform vec3 lightDirection;
-uniform vec3 lightColor;
-uniform vec3 ambient;
-uniform vec3 cameraPosition;
+in vec3 vShaded;
+in vec3 vSunlit;
+in vec3 vShadow;
+in float vFog;
+in float vAlpha;
 uniform vec3 fogColor;
-uniform vec2 fogRange;
 uniform float shadowStrength;
-uniform float shadowTexel;
 uniform sampler2DShadow shadowMap;
 out vec4 fragColor;
 
-float Lit() {
-    if (shadowStrength <= 0.0) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    sum += texture(shadowMap, p + vec3(-0.5, -0.5, 0.0) * shadowTexel);
-    sum += texture(shadowMap, p + vec3(0.5, -0.5, 0.0) * shadowTexel);
-    sum += texture(shadowMap, p + vec3(-0.5, 0.5, 0.0) * shadowTexel);
-    sum += texture(shadowMap, p + vec3(0.5, 0.5, 0.0) * shadowTexel);
-    return mix(1.0 - shadowStrength, 1.0, sum * 0.25);
-}
-
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toLight = -lightDirection;
-    float diffuse = max(dot(n, toLight), 0.0);
-    float lit = Lit();
-    vec3 hemisphere = ambient * mix(0.8, 1.15, n.y * 0.5 + 0.5);
-    vec3 viewDir = normalize(cameraPosition - vWorld);
-    float specular = pow(max(dot(n, normalize(viewDir + toLight)), 0.0), 24.0) * 0.18;
-    float rim = pow(1.0 - max(dot(n, viewDir), 0.0), 3.0) * 0.12;
-    vec3 color = vColor.rgb * (hemisphere * mix(0.75, 1.0, lit) + lightColor * diffuse * lit)
-               + lightColor * specular * lit + vec3(rim);
+    vec2 edge = abs(vShadow.xy * 2.0 - 1.0);
+    float reach = shadowStrength * (1.0 - smoothstep(0.75, 1.0, max(edge.x, edge.y)));
+    // One bilinear comparison (four texels): software renderers pay for every extra tap on every pixel.
+    float lit = 1.0 - reach + reach * texture(shadowMap, vShadow);
+    vec3 color = vShaded + vSunlit * lit;
     // A soft knee above 0.8 keeps sunlit white surfaces from burning out flat.
     vec3 over = max(color - 0.8, 0.0);
-    color = min(color, 0.8) + over / (1.0 + over / 0.2);
-    float fog = clamp((length(vWorld - cameraPosition) - fogRange.x) / max(fogRange.y - fogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(color, fogColor, fog * fog), vColor.a);
+    color = min(color, 0.8) + over / (1.0 + over * 5.0);
+    float fog = clamp(vFog, 0.0, 1.0);
+    fragColor = vec4(mix(color, fogColor, fog * fog), vAlpha);
 }
 )";
 
@@ -115,63 +122,6 @@ precision mediump float;
 void main() {}
 )";
 
-const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-    vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
-    vNdc = corners[gl_VertexID];
-    gl_Position = vec4(vNdc, 0.999, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec2 vNdc;
-uniform mat4 inverseViewProjection;
-uniform vec3 cameraPosition;
-uniform vec3 topColor;
-uniform vec3 horizonColor;
-out vec4 fragColor;
-void main() {
-    vec4 far = inverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - cameraPosition);
-    float height = clamp(direction.y * 1.6, 0.0, 1.0);
-    fragColor = vec4(mix(horizonColor, topColor, pow(height, 0.6)), 1.0);
-}
-)";
-
-const char* kUnlitVertex = R"(#version 300 es
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec2 uv;
-layout(location = 2) in vec4 color;
-uniform mat4 viewProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = uv;
-    vColor = color;
-    gl_Position = viewProjection * vec4(position, 1.0);
-}
-)";
-
-const char* kUnlitFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D image;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(image, vUv) * vColor;
-    if (fragColor.a < 0.01) discard;
-}
-)";
-
-struct UnlitVertex {
-    Vec3 position;
-    Vec2 uv;
-    Color color;
-};
-
 void SetMatrix(const Program& program, const char* name, const Mat4& matrix) {
     glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(matrix));
 }
@@ -184,53 +134,63 @@ Vec3 Rgb(const Color& color) {
 
 }  // namespace
 
+// One unit shape's mesh with an instance buffer for each list drawn from it in a frame (shadow casters,
+// opaque, transparent): a buffer written again while an earlier draw of the frame still reads it would
+// make a software renderer wait for that draw.
 struct SceneRenderer::ShapeBatch {
-    GlVertexArray vertexArray;
+    static constexpr std::size_t kLists = 3;
     GlBuffer vertices;
     GlBuffer indices;
-    GlBuffer instances;
+    std::array<GlVertexArray, kLists> vertexArrays;
+    std::array<GlBuffer, kLists> instances;
     GLsizei indexCount = 0;
 
     explicit ShapeBatch(Shape shape) {
         MeshData mesh = BuildShapeMesh(shape);
         indexCount = static_cast<GLsizei>(mesh.indices.size());
-        vertexArray.Bind();
         glBindBuffer(GL_ARRAY_BUFFER, vertices.Id());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.Id());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, instances.Id());
-        constexpr GLsizei kStride = sizeof(Instance);
-        for (int column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(2 + column);
-            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, kStride,
-                                  reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(Vec4) * column));
-            glVertexAttribDivisor(2 + column, 1);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        for (std::size_t list = 0; list < kLists; ++list) {
+            vertexArrays[list].Bind();
+            glBindBuffer(GL_ARRAY_BUFFER, vertices.Id());
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.Id());
+            if (list == 0)
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                             mesh.indices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, instances[list].Id());
+            constexpr GLsizei kStride = sizeof(Instance);
+            for (int column = 0; column < 4; ++column) {
+                glEnableVertexAttribArray(2 + column);
+                glVertexAttribPointer(
+                    2 + column, 4, GL_FLOAT, GL_FALSE, kStride,
+                    reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(Vec4) * column));
+                glVertexAttribDivisor(2 + column, 1);
+            }
+            glEnableVertexAttribArray(6);
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kStride,
+                                  reinterpret_cast<void*>(offsetof(Instance, color)));
+            glVertexAttribDivisor(6, 1);
         }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kStride,
-                              reinterpret_cast<void*>(offsetof(Instance, color)));
-        glVertexAttribDivisor(6, 1);
         glBindVertexArray(0);
     }
 
-    void Draw(const std::vector<Instance>& list) {
-        if (list.empty()) return;
-        vertexArray.Bind();
-        glBindBuffer(GL_ARRAY_BUFFER, instances.Id());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
+    void Draw(std::size_t list, const std::vector<Instance>& items) {
+        if (items.empty()) return;
+        vertexArrays[list].Bind();
+        glBindBuffer(GL_ARRAY_BUFFER, instances[list].Id());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(Instance)), items.data(),
                      GL_STREAM_DRAW);
         glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(list.size()));
+                                static_cast<GLsizei>(items.size()));
     }
 };
 
@@ -240,12 +200,11 @@ Mat4 ViewMatrix(Vec3 position, Quat rotation) {
     return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
 }
 
-SceneRenderer::SceneRenderer(TextCache& text)
+SceneRenderer::SceneRenderer(TextCache& text, const UnlitShader& unlit)
     : text_(text),
+      unlit_(unlit),
       shapeProgram_(kShapeVertex, kShapeFragment, "shapes"),
-      depthProgram_(kDepthVertex, kDepthFragment, "shadow depth"),
-      skyProgram_(kSkyVertex, kSkyFragment, "sky"),
-      unlitProgram_(kUnlitVertex, kUnlitFragment, "unlit") {
+      depthProgram_(kDepthVertex, kDepthFragment, "shadow depth") {
     for (Shape shape : {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Capsule, Shape::Plane})
         batches_.push_back(std::make_unique<ShapeBatch>(shape));
 
@@ -266,24 +225,10 @@ SceneRenderer::SceneRenderer(TextCache& text)
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    unlitArray_.Bind();
-    glBindBuffer(GL_ARRAY_BUFFER, unlitBuffer_.Id());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex),
-                          reinterpret_cast<void*>(offsetof(UnlitVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex),
-                          reinterpret_cast<void*>(offsetof(UnlitVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UnlitVertex),
-                          reinterpret_cast<void*>(offsetof(UnlitVertex, color)));
-    glBindVertexArray(0);
-
-    const unsigned char pixel[4] = {255, 255, 255, 255};
-    glBindTexture(GL_TEXTURE_2D, white_.Id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(linear_.Id(), GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(linear_.Id(), GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(linear_.Id(), GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(linear_.Id(), GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -346,7 +291,7 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
     float intensity = light ? light->Intensity() : 1.0f;
     Color ambient = light ? light->AmbientColor() : Color{0.45f, 0.49f, 0.58f, 1};
     bool shadows = !light || light->CastsShadows();
-    float shadowStrength = light ? light->ShadowStrength() : 0.45f;
+    float shadowStrength = light ? light->ShadowStrength() : 0.6f;
 
     const Transform& eye = camera->transform();
     Vec3 cameraPosition = eye.Position();
@@ -357,35 +302,43 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
         glm::perspective(glm::radians(camera->FieldOfView()), aspect, camera->NearClip(), camera->FarClip());
     Mat4 viewProjection = projection * view;
 
+    ShadowArea shadowArea;
+    shadowArea.halfExtent = kShadowHalfExtent;
+    shadowArea.mapSize = kShadowMapSize;
     Vec3 focus = cameraPosition + (cameraRotation * Vec3(0, 0, 1)) * kShadowFocusAhead;
-    Vec3 up = std::abs(lightDirection.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 lightView = glm::lookAt(focus - lightDirection * 60.0f, focus, up);
-    Mat4 lightProjection = glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent,
-                                      kShadowHalfExtent, 1.0f, 140.0f);
-    Mat4 lightViewProjection = lightProjection * lightView;
+    Mat4 lightViewProjection = ShadowViewProjection(lightDirection, focus, shadowArea);
 
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    if (shadows) DrawShadowMap(lightViewProjection);
+    // The game area's scissor would keep most of the shadow map from being cleared or drawn.
+    GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    if (shadows && !ShadowMapCurrent(lightViewProjection)) DrawShadowMap(lightViewProjection);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
 
-    glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky(glm::inverse(viewProjection), cameraPosition, camera->SkyTopColor(), camera->SkyHorizonColor());
+    // Below the horizon the sky is its horizon colour: clearing to it is far cheaper than shading it.
+    const Color& horizon = camera->SkyHorizonColor();
+    glClearColor(horizon.r, horizon.g, horizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     shapeProgram_.Use();
     SetMatrix(shapeProgram_, "viewProjection", viewProjection);
-    SetMatrix(shapeProgram_, "lightViewProjection", lightViewProjection);
+    // Clip space -1..1 to texture space 0..1.
+    Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    SetMatrix(shapeProgram_, "shadowMatrix", toTexture * lightViewProjection);
     SetVec3(shapeProgram_, "lightDirection", lightDirection);
     SetVec3(shapeProgram_, "lightColor", Rgb(lightColor) * intensity);
     SetVec3(shapeProgram_, "ambient", Rgb(ambient));
     SetVec3(shapeProgram_, "cameraPosition", cameraPosition);
+    SetVec3(shapeProgram_, "cameraForward", cameraRotation * Vec3(0, 0, 1));
     SetVec3(shapeProgram_, "fogColor", Rgb(camera->SkyHorizonColor()));
-    glUniform2f(shapeProgram_.Uniform("fogRange"), camera->FogStart(), camera->FogEnd());
+    glUniform2f(shapeProgram_.Uniform("fogRange"), camera->FogStart(),
+                1.0f / std::max(camera->FogEnd() - camera->FogStart(), 0.001f));
     glUniform1f(shapeProgram_.Uniform("shadowStrength"), shadows ? shadowStrength : 0.0f);
-    glUniform1f(shapeProgram_.Uniform("shadowTexel"), 1.0f / kShadowMapSize);
     glUniform1i(shapeProgram_.Uniform("shadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_.Id());
@@ -399,6 +352,9 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
     glFrontFace(GL_CW);  // the z mirror of the view turns outward-facing triangles clockwise
     glDisable(GL_BLEND);
     DrawShapes(shapeProgram_, false);
+    sky_.Draw(unlit_, glm::inverse(viewProjection), cameraPosition, camera->SkyTopColor(),
+              camera->SkyHorizonColor());
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -410,7 +366,23 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
     glBindVertexArray(0);
 }
 
+bool SceneRenderer::ShadowMapCurrent(const Mat4& lightViewProjection) const {
+    if (!shadowMapValid_ || lightViewProjection != renderedLightViewProjection_) return false;
+    for (std::size_t kind = 0; kind < shadowCasters_.size(); ++kind) {
+        const auto& now = shadowCasters_[kind];
+        const auto& then = renderedCasters_[kind];
+        if (now.size() != then.size() ||
+            (!now.empty() && std::memcmp(now.data(), then.data(), now.size() * sizeof(Instance)) != 0))
+            return false;
+    }
+    return true;
+}
+
 void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection) {
+    shadowMapValid_ = true;
+    renderedLightViewProjection_ = lightViewProjection;
+    for (std::size_t kind = 0; kind < shadowCasters_.size(); ++kind)
+        renderedCasters_[kind] = shadowCasters_[kind];
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glEnable(GL_DEPTH_TEST);
@@ -422,7 +394,7 @@ void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection) {
     glPolygonOffset(2.0f, 4.0f);
     depthProgram_.Use();
     SetMatrix(depthProgram_, "lightViewProjection", lightViewProjection);
-    for (std::size_t kind = 0; kind < batches_.size(); ++kind) batches_[kind]->Draw(shadowCasters_[kind]);
+    for (std::size_t kind = 0; kind < batches_.size(); ++kind) batches_[kind]->Draw(0, shadowCasters_[kind]);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -430,47 +402,19 @@ void SceneRenderer::DrawShapes(const Program& program, bool transparent) {
     program.Use();
     auto& lists = transparent ? transparent_ : opaque_;
     for (std::size_t kind = 0; kind < batches_.size(); ++kind) {
-        batches_[kind]->Draw(lists[kind]);
+        batches_[kind]->Draw(transparent ? 2 : 1, lists[kind]);
         shapesDrawn_ += lists[kind].size();
     }
 }
 
-void SceneRenderer::DrawSky(const Mat4& inverseViewProjection, Vec3 cameraPosition, const Color& top,
-                            const Color& horizon) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    skyProgram_.Use();
-    SetMatrix(skyProgram_, "inverseViewProjection", inverseViewProjection);
-    SetVec3(skyProgram_, "cameraPosition", cameraPosition);
-    SetVec3(skyProgram_, "topColor", Rgb(top));
-    SetVec3(skyProgram_, "horizonColor", Rgb(horizon));
-    skyArray_.Bind();
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
-}
-
 void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorld) {
-    unlitProgram_.Use();
-    SetMatrix(unlitProgram_, "viewProjection", viewProjection);
-    glUniform1i(unlitProgram_.Uniform("image"), 0);
-    unlitArray_.Bind();
-    glBindBuffer(GL_ARRAY_BUFFER, unlitBuffer_.Id());
-    std::vector<UnlitVertex> vertices;
-    auto quad = [&](Vec3 origin, Vec3 right, Vec3 up, const Color& color) {
-        UnlitVertex a{origin - right - up, {0, 1}, color}, b{origin + right - up, {1, 1}, color};
-        UnlitVertex c{origin + right + up, {1, 0}, color}, d{origin - right + up, {0, 0}, color};
-        vertices.insert(vertices.end(), {a, b, c, a, c, d});
+    auto quad = [&](GLuint texture, Vec3 origin, Vec3 right, Vec3 up, const Color& color, Vec2 uv0,
+                    Vec2 uv1) {
+        unlit3d_.Quad(texture, {origin - right - up, {uv0.x, uv1.y}, color},
+                      {origin + right - up, uv1, color}, {origin + right + up, {uv1.x, uv0.y}, color},
+                      {origin - right + up, uv0, color});
     };
-    auto flush = [&](GLuint texture) {
-        if (vertices.empty()) return;
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UnlitVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        vertices.clear();
-    };
-
+    unlit3d_.Begin();
     for (const TextItem& item : texts_) {
         // Text is drawn sharp at a fixed raster size and scaled into the world.
         const TextTexture* texture = text_.Get(item.text->Text(), 64, 0, TextAlign::Center);
@@ -483,8 +427,9 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
         Vec3 right = Vec3(item.model * Vec4(1, 0, 0, 0));
         Vec3 up = Vec3(item.model * Vec4(0, 1, 0, 0));
         Vec3 origin = Vec3(item.model * Vec4(0, 0, 0, 1)) + right * shift;
-        quad(origin, right * width * 0.5f, up * height * 0.5f, item.text->GetColor());
-        flush(texture->texture.Id());
+        // Images are stored top row first: v = 0 is the top.
+        quad(texture->texture.Id(), origin, right * width * 0.5f, up * height * 0.5f, item.text->GetColor(),
+             {0, 0}, {1, 1});
     }
 
     Vec3 right = Vec3(cameraWorld * Vec4(1, 0, 0, 0));
@@ -495,11 +440,14 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
             float life = std::clamp(1.0f - particle.age / particle.lifetime, 0.0f, 1.0f);
             Color color = effect->StartColor();
             color.a *= life;
-            quad(particle.position, right * half * (0.5f + 0.5f * life), up * half * (0.5f + 0.5f * life),
-                 color);
+            float size = half * (0.5f + 0.5f * life);
+            quad(unlit_.Disc(), particle.position, right * size, up * size, color, {0, 0}, {1, 1});
         }
     }
-    flush(white_.Id());
+    if (unlit3d_.Empty()) return;
+    glBindSampler(0, linear_.Id());  // text scaled into the world needs filtering
+    unlit3d_.Draw(unlit_, viewProjection);
+    glBindSampler(0, 0);
 }
 
 }  // namespace platform::render

@@ -9,6 +9,8 @@
 #include "platform/render/Gl.h"
 #include "platform/render/Materials.h"
 #include "platform/render/RunnerPose.h"
+#include "platform/render/SkyPass.h"
+#include "platform/render/TriangleBatch.h"
 
 namespace platform {
 class Engine;
@@ -20,12 +22,13 @@ class TextMesh;
 namespace platform::render {
 
 class TextCache;
+class UnlitShader;
 
 // Draws the 3D scene from the main camera: sky gradient, lit shapes with a shadow map, distance fog,
 // 3D text and particles. Shapes of one kind go out in one instanced draw.
 class SceneRenderer {
 public:
-    explicit SceneRenderer(TextCache& text);
+    SceneRenderer(TextCache& text, const UnlitShader& unlit);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -47,28 +50,31 @@ private:
     struct ShapeBatch;
 
     void Collect(GameObject& object, const Mat4& parentWorld, const PoseContext* pose);
+    // Whether the shadow map already holds these casters seen by this light: a scene where nothing that
+    // casts a shadow moves (the title screen) keeps its map, which saves a software renderer the wait
+    // for a second pass every frame.
+    bool ShadowMapCurrent(const Mat4& lightViewProjection) const;
     void DrawShadowMap(const Mat4& lightViewProjection);
     void DrawShapes(const Program& program, bool transparent);
-    void DrawSky(const Mat4& inverseViewProjection, Vec3 cameraPosition, const Color& top,
-                 const Color& horizon);
     void DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorld);
 
     TextCache& text_;
+    const UnlitShader& unlit_;
     Materials materials_;
     Program shapeProgram_;
     Program depthProgram_;
-    Program skyProgram_;
-    Program unlitProgram_;
     std::vector<std::unique_ptr<ShapeBatch>> batches_;  // one per Shape
     std::array<std::vector<Instance>, 5> opaque_;
     std::array<std::vector<Instance>, 5> transparent_;
     std::array<std::vector<Instance>, 5> shadowCasters_;
+    std::array<std::vector<Instance>, 5> renderedCasters_;  // what the shadow map holds
+    Mat4 renderedLightViewProjection_{1};
+    bool shadowMapValid_ = false;
     std::vector<TextItem> texts_;
     std::vector<const ParticleEffect*> particles_;
-    GlVertexArray skyArray_;
-    GlVertexArray unlitArray_;
-    GlBuffer unlitBuffer_;
-    GlTexture white_;
+    TriangleBatch unlit3d_;  // 3D text and particles
+    SkyPass sky_;
+    GlSampler linear_;
     GLuint shadowFramebuffer_ = 0;
     GlTexture shadowTexture_;
     std::size_t shapesDrawn_ = 0;

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/core/Math.h"
 #include "platform/render/Gl.h"
+#include "platform/render/TriangleBatch.h"
 
 namespace platform::render {
 
-// Textured, tinted rectangles in screen pixels (origin bottom-left), drawn in the order they are added.
+class UnlitShader;
+
+// Textured, tinted rectangles in screen pixels (origin bottom-left), drawn in the order they are added,
+// in one upload per frame. Rounded corners come from the shader's disc texture, not from per-pixel
+// maths, which keeps software renderers on their fast path.
 class SpriteBatch {
 public:
-    SpriteBatch();
+    explicit SpriteBatch(UnlitShader& shader) : shader_(shader) {}
 
     // Starts a batch over a viewport of the given size in pixels.
     void Begin(Vec2 viewportSize);
@@ -18,24 +21,14 @@ public:
     // first).
     void Add(Vec2 min, Vec2 max, const Color& color, GLuint texture = 0, Vec2 uv0 = {0, 1},
              Vec2 uv1 = {1, 0});
-    // A rectangle with rounded corners, for buttons and panels; radius in pixels.
+    // A rectangle with rounded corners, for buttons and panels; radius in pixels. Its edges are moved to
+    // whole pixels, where the corners are exact.
     void AddRounded(Vec2 min, Vec2 max, float radius, const Color& color);
     void End();
 
 private:
-    struct Vertex {
-        float x, y, u, v, r, g, b, a;
-        float localX, localY, halfX, halfY, radius;
-    };
-    void Flush();
-    void Push(Vec2 min, Vec2 max, const Color& color, GLuint texture, Vec2 uv0, Vec2 uv1, float roundness);
-
-    Program program_;
-    GlVertexArray vertexArray_;
-    GlBuffer buffer_;
-    GlTexture white_;
-    std::vector<Vertex> vertices_;
-    GLuint boundTexture_ = 0;
+    UnlitShader& shader_;
+    TriangleBatch triangles_;
     Vec2 viewport_{1, 1};
 };
 

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <set>
+#include <span>
 
 #include "platform/core/Log.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 constexpr std::uint64_t kKeepFrames = 180;
 constexpr int kMaxPixelSize = 512;
+constexpr int kMaxOutline = 16;
 
 // The code point starting at text[i]; advances i. Bad bytes read as U+FFFD.
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
@@ -26,18 +29,32 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     return point;
 }
 
+bool IsHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF);
+}
+
 bool IsCjk(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
-           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+TTF_Font* OpenFirst(std::span<const char* const> paths, int pixelSize) {
+    for (const char* path : paths)
+        if (TTF_Font* font = TTF_OpenFont(path, pixelSize)) return font;
+    return nullptr;
 }
 
 }  // namespace
 
-bool TextCache::NeedsCjkFont(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();)
-        if (IsCjk(NextCodePoint(utf8, i))) return true;
-    return false;
+Face TextCache::FaceFor(std::string_view utf8) {
+    Face face = Face::Latin;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = NextCodePoint(utf8, i);
+        if (IsHangul(c)) return Face::Hangul;
+        if (IsCjk(c)) face = Face::Cjk;
+    }
+    return face;
 }
 
 TextCache::TextCache() {
@@ -50,48 +67,74 @@ TextCache::TextCache() {
 
 TextCache::~TextCache() {
     entries_.clear();
+    // A missing face borrows another, so one font can sit under several keys.
+    std::set<void*> open;
     for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+        if (font) open.insert(font);
+    for (void* font : open) TTF_CloseFont(static_cast<TTF_Font*>(font));
     if (ready_) TTF_Quit();
 }
 
-void* TextCache::Font(bool cjk, int pixelSize) {
-    auto key = std::make_pair(cjk, pixelSize);
+void* TextCache::Font(Face face, int pixelSize, int outline) {
+    auto key = std::make_tuple(face, pixelSize, outline);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-    TTF_Font* font = TTF_OpenFont(cjk ? kCjkFontPath : kLatinFontPath, pixelSize);
-    if (!font && !warnedMissingFont_[cjk]) {
-        warnedMissingFont_[cjk] = true;
-        Log::Error("font {} cannot be opened: {}", cjk ? kCjkFontPath : kLatinFontPath, TTF_GetError());
+    TTF_Font* font = face == Face::Latin ? OpenFirst(kLatinFontPaths, pixelSize)
+                     : face == Face::Cjk ? OpenFirst(kCjkFontPaths, pixelSize)
+                                         : OpenFirst(kHangulFontPaths, pixelSize);
+    auto index = static_cast<std::size_t>(face);
+    if (!font && !warnedMissingFont_[index]) {
+        warnedMissingFont_[index] = true;
+        const char* what = face == Face::Latin ? "DejaVu Sans (fonts-dejavu-core)"
+                           : face == Face::Cjk ? "Droid Sans Fallback (fonts-droid-fallback)"
+                                               : "a Hangul font (fonts-nanum or fonts-noto-cjk)";
+        Log::Error("text falls back to another face: {} cannot be opened", what);
     }
-    if (!font && cjk) font = static_cast<TTF_Font*>(Font(false, pixelSize));
+    if (!font && face == Face::Hangul) {
+        font = static_cast<TTF_Font*>(Font(Face::Cjk, pixelSize, outline));
+    } else if (!font && face == Face::Cjk) {
+        font = static_cast<TTF_Font*>(Font(Face::Latin, pixelSize, outline));
+    } else if (font && outline > 0) {
+        TTF_SetFontOutline(font, outline);
+    }
     fonts_[key] = font;
     return font;
 }
 
-const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align) {
+const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align,
+                                  int outline) {
     if (!ready_ || text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, kMaxPixelSize);
     wrapWidth = std::max(wrapWidth, 0);
-    auto found = entries_.find(std::make_tuple(text, pixelSize, wrapWidth, static_cast<int>(align)));
+    outline = std::clamp(outline, 0, kMaxOutline);
+    auto found = entries_.find(std::make_tuple(text, pixelSize, wrapWidth, static_cast<int>(align), outline));
     if (found != entries_.end()) {
         found->second.lastUsed = frame_;
         return &found->second;
     }
 
-    auto* font = static_cast<TTF_Font*>(Font(NeedsCjkFont(text), pixelSize));
+    auto* font = static_cast<TTF_Font*>(Font(FaceFor(text), pixelSize, outline));
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_CENTER);
     std::string owned(text);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), SDL_Color{255, 255, 255, 255},
-                                                           static_cast<Uint32>(wrapWidth));
+    // The outline's glyphs are wider by the outline on each side; they must wrap where the text does.
+    int wrap = wrapWidth > 0 ? wrapWidth + 2 * outline : 0;
+    int width = 0;
+    bool oneLine = owned.find('\n') == std::string::npos &&
+                   (wrap == 0 || (TTF_SizeUTF8(font, owned.c_str(), &width, nullptr) == 0 && width <= wrap));
+    // A line that fits is drawn just as wide as its glyphs: the wrapped form is as wide as the wrap,
+    // and every empty texel of it would be blended on every frame.
+    constexpr SDL_Color kWhite{255, 255, 255, 255};
+    SDL_Surface* rendered =
+        oneLine ? TTF_RenderUTF8_Blended(font, owned.c_str(), kWhite)
+                : TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), kWhite, static_cast<Uint32>(wrap));
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(rendered);
     if (!rgba) return nullptr;
 
-    auto key = std::make_tuple(std::move(owned), pixelSize, wrapWidth, static_cast<int>(align));
+    auto key = std::make_tuple(std::move(owned), pixelSize, wrapWidth, static_cast<int>(align), outline);
     TextTexture& entry = entries_[key];
     entry.width = rgba->w;
     entry.height = rgba->h;
@@ -101,8 +144,10 @@ const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrap
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Interface text is placed on whole pixels at its own size, where nearest sampling is exact and,
+    // on software renderers, several times cheaper; scaled (3D) text binds a filtering sampler.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SDL_FreeSurface(rgba);

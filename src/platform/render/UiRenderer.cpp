@@ -17,6 +17,10 @@ namespace {
 
 constexpr float kPressedShade = 0.78f;
 constexpr float kPressedShrink = 0.03f;
+constexpr float kOutlinedAbove = 0.55f;  // luminance
+constexpr int kSmallestOutlined = 10;    // pixels
+constexpr float kOutlineShare = 0.07f;   // of the font size
+constexpr Color kOutlineColor{0.07f, 0.09f, 0.2f, 0.6f};
 
 Color Shade(Color color, float factor) {
     return {color.r * factor, color.g * factor, color.b * factor, color.a};
@@ -76,13 +80,32 @@ void DrawImage(const Image& image, const Rect& screen, float scale, Vec2 area, P
     bool backdrop = rect.Size().x >= area.x * 0.95f && rect.Size().y >= area.y * 0.95f;
     float radius = backdrop ? 0.0f : std::min(28.0f * scale, std::min(rect.Size().x, rect.Size().y) * 0.25f);
     if (button && !button->IsPressed()) {
-        Rect drop{rect.min + Vec2(0, -6 * scale), rect.max + Vec2(0, -6 * scale)};
+        float lift = 6 * scale;
+        Rect drop{rect.min + Vec2(0, -lift), rect.max + Vec2(0, -lift)};
+        // An opaque button hides all of its shadow but the rim below it: only that strip is drawn.
+        if (color.a > 0.99f) drop.max.y = std::min(drop.max.y, drop.min.y + 3 * radius + 2 * lift);
         painter.FillRounded(drop, radius, Color{0, 0, 0, 0.22f * color.a});
     }
     if (radius > 0.5f)
         painter.FillRounded(rect, radius, color);
     else
         painter.Fill(rect, color);
+}
+
+// Light labels get a dark border dropped a little below them, so they read over a white floor as
+// well as over a dark panel; dark labels sit on light panels and stay plain.
+void DrawLabel(const Text& text, const Rect& screen, int pixels, const Color& color, Painter& painter) {
+    TextAlign align = Horizontal(text.GetAlignment());
+    VerticalAlign vertical = Vertical(text.GetAlignment());
+    float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+    if (luminance < kOutlinedAbove || pixels < kSmallestOutlined) {
+        painter.Text(screen, text.GetText(), pixels, align, vertical, color);
+        return;
+    }
+    int outline = std::clamp(static_cast<int>(std::lround(pixels * kOutlineShare)), 1, 8);
+    Color border{kOutlineColor.r, kOutlineColor.g, kOutlineColor.b, kOutlineColor.a * color.a};
+    painter.OutlinedText(screen, text.GetText(), pixels, align, vertical, color, outline, border,
+                         static_cast<float>(outline) * 0.75f);
 }
 
 }  // namespace
@@ -103,8 +126,7 @@ void UiRenderer::Draw(Engine& engine, Painter& painter) {
                     // The element's own scale (tweened pops) scales its font too.
                     float size = static_cast<float>(text->FontSize()) * scaling.scale * frame.scale.y;
                     int pixels = std::max(1, static_cast<int>(std::lround(size)));
-                    painter.Text(screen, text->GetText(), pixels, Horizontal(text->GetAlignment()),
-                                 Vertical(text->GetAlignment()), color);
+                    DrawLabel(*text, screen, pixels, color, painter);
                 }
             }
         });

@@ -1,0 +1,32 @@
+#pragma once
+
+union SDL_Event;
+
+namespace platform {
+class Engine;
+}
+
+class WindowInput;
+
+// How the window's own events reach the game: the pause hooks while the window is minimised, has lost
+// the focus or the app is in the background (OnPause(true) once on the way in, OnPause(false) once on
+// the way out), a press cancelled when the focus goes, and quitting when the window is closed.
+class WindowEvents {
+public:
+    enum class Outcome {
+        Handled,  // a window or app event, dealt with here
+        Quit,     // the player closed the window
+        Other,    // not a window event: pointer input and the rest
+    };
+
+    Outcome Handle(const SDL_Event& event, platform::Engine& engine, WindowInput& input);
+    bool Paused() const { return paused_; }
+
+private:
+    void Update(platform::Engine& engine);
+
+    bool minimized_ = false;
+    bool unfocused_ = false;
+    bool background_ = false;
+    bool paused_ = false;
+};
