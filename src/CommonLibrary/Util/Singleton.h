@@ -1,32 +1,19 @@
 #pragma once
 
+#include "Util/Singleton.h"
 #include "platform/core/Engine.h"
 
 namespace CommonLibrary::Util {
 
-// The shared library's single-instance base: the surviving instance also outlives scene loads.
+// The shared library's single-instance base: the game's one, whose surviving instance also outlives
+// scene loads.
 template <class T>
-class Singleton : public platform::Component {
+class Singleton : public Kelvra::Util::Singleton<T> {
 public:
-    static T* Instance() {
-        T* cached = instance.Get();
-        if (!cached || cached->IsBeingDestroyed()) {
-            instance = platform::Handle<T>(platform::Engine::HasCurrent() ? platform::FindObjectOfType<T>() : nullptr);
-            cached = instance.Get();
-        }
-        return cached;
-    }
-
     void OnCreate() override {
-        if (Instance() != static_cast<T*>(this)) {
-            platform::Destroy(gameObject());
-        } else {
-            platform::DontDestroyOnLoad(gameObject());
-        }
+        Kelvra::Util::Singleton<T>::OnCreate();
+        if (this->Instance() == static_cast<T*>(this)) platform::DontDestroyOnLoad(this->gameObject());
     }
-
-private:
-    static inline platform::Handle<T> instance;
 };
 
 }  // namespace CommonLibrary::Util
