@@ -3,7 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
-jobs="$(nproc)"
+# JOBS limits parallel compiles when several trees build on one machine.
+jobs="${JOBS:-$(nproc)}"
 case "$kind" in
   release)  dir="$root/build/release";  flags=(-DCMAKE_BUILD_TYPE=Release) ;;
   sanitize) dir="$root/build/sanitize"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DDISKRIDER_SANITIZE=ON -DDISKRIDER_BENCH=OFF) ;;

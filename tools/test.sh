@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 
 # The window tests need a display; without one they run under a virtual X server.
 run=()
