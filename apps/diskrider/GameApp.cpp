@@ -2,6 +2,7 @@
 
 #include "EncryptedPrefs.h"
 #include "GameComponents.h"
+#include "GameState.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoading.h"
@@ -47,8 +48,8 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     engine_ = std::make_unique<platform::Engine>();
     modules_ = std::make_unique<Modules>(*engine_);
     auto& registry = platform::ComponentRegistry::Instance();
-    if (registry.Empty()) RegisterAllComponents(registry);
-    RegisterAllDiagnostics();
+    RegisterGameComponents(registry);
+    RegisterGameStateSections();
     platform::InstallSceneLoader(*engine_);
 }
 

@@ -1,9 +1,6 @@
 #include "Manager/BallManager.h"
 
-#include "LocalizeText.h"
-#include "LocalizeText3D.h"
 #include "Manager/PlayerDataManager.h"
-#include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
 
 namespace Kelvra::Manager {
@@ -18,9 +15,3 @@ std::int32_t BallManager::GetBallPower() const {
 }
 
 }  // namespace Kelvra::Manager
-
-void RegisterTableComponents(platform::ComponentRegistry& registry) {
-    registry.Add<Kelvra::Manager::BallManager>("BallManager");
-    registry.Add<LocalizeText>("LocalizeText");
-    registry.Add<LocalizeText3D>("LocalizeText3D");
-}

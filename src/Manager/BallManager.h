@@ -26,6 +26,3 @@ public:
 };
 
 }  // namespace Kelvra::Manager
-
-// Registers "BallManager", "LocalizeText" and "LocalizeText3D" (each with its fields).
-void RegisterTableComponents(platform::ComponentRegistry& registry);

@@ -27,10 +27,4 @@ public:
     platform::Handle<Model::Player> player;
 };
 
-// Registers "Player" and "PlayerDataManager".
-void RegisterPrefsComponents(platform::ComponentRegistry& registry);
-// Registers the state-dump sections "player" (the record's properties) and "prefs" (every known
-// preference key that has an entry, deciphered).
-void RegisterPrefsDiagnostics();
-
 }  // namespace Kelvra::Manager

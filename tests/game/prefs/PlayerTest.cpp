@@ -1,5 +1,7 @@
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
+#include "GameComponents.h"
+#include "GameState.h"
 #include "PrefsFixture.h"
 #include "Util/Constants.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -190,7 +192,7 @@ TEST_F(PlayerTest, TheManagerIsTheOneInstanceAndSurvivesSceneLoads) {
     EXPECT_TRUE(duplicate.IsBeingDestroyed());
     EXPECT_EQ(PlayerDataManager::Instance(), &manager);
 
-    Kelvra::Manager::RegisterPrefsDiagnostics();
+    RegisterGameStateSections();
     record.SetMoney(77);
     platform::Json state = platform::StateDump::Collect();
     EXPECT_EQ(state["player"]["Money"], 77);
@@ -199,7 +201,7 @@ TEST_F(PlayerTest, TheManagerIsTheOneInstanceAndSurvivesSceneLoads) {
 
 TEST(PrefsComponents, RegistersBothTypesWithTheRecordField) {
     platform::ComponentRegistry registry;
-    Kelvra::Manager::RegisterPrefsComponents(registry);
+    RegisterGameComponents(registry);
     ASSERT_NE(registry.Find("Player"), nullptr);
     const platform::ComponentType* manager = registry.Find("PlayerDataManager");
     ASSERT_NE(manager, nullptr);

@@ -11,7 +11,7 @@
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
-#include "RunComponents.h"
+#include "GameComponents.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoading.h"
@@ -46,11 +46,7 @@ public:
         platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
         platform::Resources::ClearCache();
         auto& registry = platform::ComponentRegistry::Instance();
-        platform::RegisterSceneComponents(registry);
-        platform::RegisterPhysicsComponents(registry);
-        platform::RegisterUiComponents(registry);
-        Kelvra::Manager::RegisterPrefsComponents(registry);
-        RegisterRunComponents(registry);
+        RegisterGameComponents(registry);
 
         platform::Random::Seed(seed);
         AppUtil::ResetFlags();

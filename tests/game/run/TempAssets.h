@@ -5,8 +5,7 @@
 #include <random>
 #include <string>
 
-#include "RunComponents.h"
-#include "diskrider/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 
@@ -23,8 +22,7 @@ public:
         platform::Resources::SetRoot(root_);
         platform::Resources::ClearCache();
         auto& registry = platform::ComponentRegistry::Instance();
-        RegisterAllComponents(registry);
-        RegisterRunComponents(registry);
+        RegisterGameComponents(registry);
     }
     ~TempAssets() {
         platform::Resources::ClearCache();

@@ -1,0 +1,43 @@
+#include "GameComponents.h"
+
+#include "AppUtil.h"
+#include "Controller/CameraController.h"
+#include "Controller/PlayerController.h"
+#include "LocalizeText.h"
+#include "LocalizeText3D.h"
+#include "Manager/BallManager.h"
+#include "Manager/DialogManager.h"
+#include "Manager/FloorManager.h"
+#include "Manager/MoneyManager.h"
+#include "Manager/PlayerDataManager.h"
+#include "Manager/TimeManager.h"
+#include "Model/Player.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/SceneComponents.h"
+#include "platform/physics/PhysicsRegistration.h"
+#include "platform/ui/UiComponents.h"
+
+void RegisterGameComponents(platform::ComponentRegistry& registry) {
+    platform::RegisterSceneComponents(registry);
+    platform::RegisterPhysicsComponents(registry);
+    platform::RegisterUiComponents(registry);
+
+    // Global namespace
+    registry.Add<LocalizeText>("LocalizeText");
+    registry.Add<LocalizeText3D>("LocalizeText3D");
+
+    // Controller
+    registry.Add<Kelvra::Controller::CameraController>("CameraController");
+    registry.Add<Kelvra::Controller::PlayerController>("PlayerController");
+
+    // Manager
+    registry.Add<Kelvra::Manager::BallManager>("BallManager");
+    registry.Add<Kelvra::Manager::DialogManager>("DialogManager");
+    registry.Add<Kelvra::Manager::FloorManager>("FloorManager");
+    registry.Add<Kelvra::Manager::MoneyManager>("MoneyManager");
+    registry.Add<Kelvra::Manager::PlayerDataManager>("PlayerDataManager");
+    registry.Add<Kelvra::Manager::TimeManager>("TimeManager");
+
+    // Model
+    registry.Add<Kelvra::Model::Player>("Player");
+}
