@@ -6,6 +6,7 @@
 namespace platform::Log {
 namespace {
 bool enabled = true;
+bool kept = false;
 bool capture = false;
 std::vector<std::string> captured;
 
@@ -20,7 +21,9 @@ spdlog::logger& Logger() {
 }  // namespace
 
 void SetEnabled(bool value) { enabled = value; }
-bool Enabled() { return enabled; }
+bool Enabled() { return enabled || kept; }
+bool Requested() { return enabled; }
+void KeepEnabled(bool keep) { kept = keep; }
 
 void Write(int level, std::string_view message) {
     if (capture) captured.emplace_back(message);

@@ -10,7 +10,12 @@ namespace platform::Log {
 
 // One switch for every log line of the process; the game turns it off in release scenes.
 void SetEnabled(bool enabled);
+// Whether lines are written: what was last asked, unless they are kept on.
 bool Enabled();
+// What SetEnabled last asked, whatever is in effect.
+bool Requested();
+// Keeps lines on whatever SetEnabled asks (a verbose run, the test programs).
+void KeepEnabled(bool keep);
 
 void Write(int level, std::string_view message);
 
