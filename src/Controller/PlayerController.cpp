@@ -328,14 +328,14 @@ platform::Sequence PlayerController::AimOperation() {
     platform::EventLog::Emit("aim_started", [&] { return platform::Json{{"startAngle", startAngle}}; });
     const char* reason = nullptr;
     for (;;) {
-        if (!AppUtil::IsTouchHeld()) {
-            reason = "released";
-        } else if (!AppUtil::IS_PLAYING) {
-            reason = "not_playing";
+        if (AppUtil::IS_GOALED) {
+            reason = "goaled";
         } else if (AppUtil::IS_GAMEOVER) {
             reason = "gameover";
-        } else if (AppUtil::IS_GOALED) {
-            reason = "goaled";
+        } else if (!AppUtil::IS_PLAYING) {
+            reason = "not_playing";
+        } else if (!AppUtil::IsTouchHeld()) {
+            reason = "released";
         }
         if (reason) break;
         const float pointerY = AppUtil::GetTouchPosition().y;
