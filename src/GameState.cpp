@@ -10,13 +10,17 @@
 #include "Controller/PlayerController.h"
 #include "DiskController.h"
 #include "EncryptedPrefs.h"
+#include "Localize.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Diagnostics.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/ui/InterfaceState.h"
 
 namespace {
 
@@ -73,18 +77,23 @@ Json DiskState() {
 
 Json CameraState() {
     using Kelvra::Controller::CameraController;
-    Json state{{"ProgressPer", CameraController::ProgressPer()}, {"nextCheckpoint", CameraController::nextCheckpoint}};
-    if (!platform::Engine::HasCurrent()) return state;
-    if (platform::Camera* camera = platform::Camera::Main()) {
+    if (!platform::Engine::HasCurrent()) return Json(nullptr);
+    const platform::Camera* camera = platform::Camera::Main();
+    const CameraController* controller = platform::Engine::Current().FindObjectOfType<CameraController>();
+    if (!camera && !controller) return Json(nullptr);
+    Json state = Json::object();
+    if (camera) {
         const platform::Vec3 position = camera->transform().Position();
         state["fieldOfView"] = camera->FieldOfView();
         state["position"] = Json::array({position.x, position.y, position.z});
     }
-    if (auto* controller = platform::Engine::Current().FindObjectOfType<CameraController>()) {
+    if (controller) {
         state["MaxPosition"] = controller->MaxPosition();
         state["MinPosition"] = controller->MinPosition();
         state["ScrollPositionZ"] = controller->ScrollPositionZ();
     }
+    state["ProgressPer"] = CameraController::ProgressPer();
+    state["nextCheckpoint"] = CameraController::nextCheckpoint;
     return state;
 }
 
@@ -111,8 +120,29 @@ void RegisterGameStateSections() {
             for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
     });
-    platform::StateDump::Register("level_count", [] { return RecordValue(&Kelvra::Model::Player::LevelCount); });
-    platform::StateDump::Register("play_count", [] { return RecordValue(&Kelvra::Model::Player::PlayCount); });
+    platform::StateDump::Register("interface", [] {
+        Json open = Json::object();
+        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
+        if (dialogs)
+            for (auto id : dialogs->OpenDialogIds())
+                if (platform::GameObject* dialog = dialogs->GetDialog(id))
+                    open[dialog->Name()] = platform::DescribeInterface(*dialog);
+        return open;
+    });
+    platform::StateDump::Register("language", [] { return Json(Localize::Instance().Language()); });
+    // The main camera's view and place, and the camera controller's window and checkpoint.
+    platform::StateDump::Register("camera", CameraState);
+    platform::StateDump::Register("engine", [] {
+        return Json{
+            {"targetFrameRate",
+             platform::Engine::HasCurrent() ? Json(platform::Time::TargetFrameRate()) : Json(nullptr)},
+            {"logRequested", platform::Log::Requested()},
+            {"logEnabled", platform::Log::Enabled()}};
+    });
+    platform::StateDump::Register("level_count",
+                                  [] { return RecordValue(&Kelvra::Model::Player::LevelCount); });
+    platform::StateDump::Register("play_count",
+                                  [] { return RecordValue(&Kelvra::Model::Player::PlayCount); });
     platform::StateDump::Register("arms", [] {
         Kelvra::Controller::PlayerController* runner = Runner();
         if (!runner) return Json(nullptr);
@@ -123,7 +153,6 @@ void RegisterGameStateSections() {
                     {"right", right ? Json(PlayerController::RaisedAngleOf(*right, false)) : Json(nullptr)}};
     });
     platform::StateDump::Register("disks", DiskState);
-    platform::StateDump::Register("camera", CameraState);
     platform::StateDump::Register("block_destroy_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });
 }

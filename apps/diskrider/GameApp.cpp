@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include "EncryptedPrefs.h"
+#include "GameCommands.h"
 #include "GameComponents.h"
 #include "GameState.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -28,6 +29,8 @@ struct GameApp::Modules {
 
 GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(options) {
     platform::Log::SetEnabled(true);
+    // Only ever switched on here: a test program that keeps lines on keeps them on through every app it runs.
+    if (options.verbose) platform::Log::KeepOn(true);
     platform::Application::SetHeadless(options.headless);
     platform::Application::SetSplashFinished(options.headless);
     platform::Application::ClearQuit();
@@ -38,6 +41,8 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     device.dataDir = options.dataDir;
     device.assetRoot = options.assets;
     device.language = options.language;
+    device.canVibrate = !options.noVibrationSupport;
+    device.clockStart = options.clockStart;
     if (options.headless) {
         platform::InstallHeadlessDevice(device);
     } else {
@@ -50,6 +55,7 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     auto& registry = platform::ComponentRegistry::Instance();
     RegisterGameComponents(registry);
     RegisterGameStateSections();
+    RegisterGameScriptCommands();
     platform::InstallSceneLoader(*engine_);
 }
 

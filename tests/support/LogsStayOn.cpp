@@ -4,7 +4,7 @@
 
 namespace {
 const bool kLogsStayOn = [] {
-    platform::Log::KeepEnabled(true);
+    platform::Log::KeepOn(true);
     return true;
 }();
 }  // namespace

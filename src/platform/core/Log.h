@@ -12,10 +12,10 @@ namespace platform::Log {
 void SetEnabled(bool enabled);
 // Whether lines are written: what was last asked, unless they are kept on.
 bool Enabled();
-// What SetEnabled last asked, whatever is in effect.
+// What SetEnabled was last asked.
 bool Requested();
-// Keeps lines on whatever SetEnabled asks (a verbose run, the test programs).
-void KeepEnabled(bool keep);
+// Keeps lines on whatever SetEnabled is asked (the command line's --verbose).
+void KeepOn(bool keep);
 
 void Write(int level, std::string_view message);
 

@@ -133,4 +133,32 @@ TEST(RunScript, AStoredTapGuardIsConsumedByThePressOfTheNextTap) {
     EXPECT_GT(run.Find("run_started"), cleared);
 }
 
+// The sections tests of the interface, the language, the camera and the engine read.
+TEST(RunScript, TheStateShowsTheOpenDialogsTheLanguageTheCameraAndTheEngine) {
+    HeadlessRun run("", 5, {"--verbose", "--language", "Japanese"});
+    ASSERT_EQ(run.exitCode, 0);
+    const Json& title = run.state["interface"]["TopDialog(Clone)"]["Canvas/Title"];
+    EXPECT_EQ(title["active"], true);
+    EXPECT_EQ(title["alpha"], 1.0);
+    EXPECT_TRUE(title["text"].is_string()) << title.dump();
+    EXPECT_EQ(run.state["interface"].size(), 1u) << "only the open dialog";
+    EXPECT_EQ(run.state["language"], "ja");
+    EXPECT_TRUE(run.state["camera"]["fieldOfView"].is_number()) << run.state["camera"].dump();
+    EXPECT_EQ(run.state["camera"]["position"].size(), 3u);
+    EXPECT_EQ(run.state["engine"],
+              (Json{{"targetFrameRate", 60}, {"logRequested", false}, {"logEnabled", true}}))
+        << "the camera controller asked for no log lines; --verbose keeps them";
+}
+
+// The main scene switches log lines off for the rest of the process unless --verbose keeps them on.
+TEST(RunScript, TheMainSceneSwitchesLogLinesOffUnlessVerbose) {
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        HeadlessRun run("", 5, verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.state["engine"]["logRequested"], false);
+        EXPECT_EQ(run.state["engine"]["logEnabled"], verbose);
+    }
+}
+
 }  // namespace

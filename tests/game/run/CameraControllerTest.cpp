@@ -84,13 +84,13 @@ TEST(CameraController, CreationRereadsTheTextsAndSwitchesLoggingOffWhereNothingK
         assets.Write("Stub", "{}");
         std::ofstream(assets.Root() / "Localize.tsv") << "Key\ten\nFRESH_KEY\tFresh\n";
         platform::Log::SetEnabled(true);
-        platform::Log::KeepEnabled(false);
+        platform::Log::KeepOn(false);
         platform::Engine engine;
         platform::GameObject& object = engine.CreateObject("Main Camera");
         object.AddComponent<CameraController>();
         const bool enabled = platform::Log::Enabled();
         const bool requested = platform::Log::Requested();
-        platform::Log::KeepEnabled(true);
+        platform::Log::KeepOn(true);
         EXPECT_TRUE(Localize::Instance().HasKey("FRESH_KEY")) << "the table is read again";
         EXPECT_FALSE(requested);
         EXPECT_FALSE(enabled) << "a release game writes no log lines";
