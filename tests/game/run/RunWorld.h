@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppUtil.h"
+#include "Controller/PlayerController.h"
 #include "diskrider/Script.h"
 #include "EncryptedPrefs.h"
 #include "Manager/DialogManager.h"
@@ -123,6 +124,9 @@ public:
         return frames;
     }
 
+    Kelvra::Controller::PlayerController* Runner() {
+        return engine->FindObjectOfType<Kelvra::Controller::PlayerController>();
+    }
     Kelvra::Model::Player& Player() { return Kelvra::Manager::PlayerDataManager::Instance()->Player(); }
     Kelvra::Manager::DialogManager& Dialogs() { return *Kelvra::Manager::DialogManager::Instance(); }
     bool Logged(const std::string& event) const { return Index(event) >= 0; }
