@@ -63,11 +63,7 @@ constexpr const char* kPower = "TopDialog(Clone)/Canvas/power/button_upgrade_pow
 
 TEST(ButtonScript, AClickBuysPowerAndAHeldPressDoesNothing) {
     Install install;
-    // The power button's centre on the 1080 x 1920 script screen is (96, 190).
-    ASSERT_EQ(install.Run(std::string("10 click ") + kPower + "\n" +
-                              "30 down 96 190\n"
-                              "90 up\n"
-                              "100 quit\n",
+    ASSERT_EQ(install.Run(std::string("10 click ") + kPower + "\n30 press " + kPower + "\n90 up\n100 quit\n",
                           "--pref CURRENT_MONEY=30"),
               0);
     EXPECT_EQ(install.Pref("POWER_LEVEL"), "2");
@@ -81,6 +77,24 @@ TEST(ButtonScript, AClickBuysPowerAndAHeldPressDoesNothing) {
     EXPECT_EQ(install.Lines("click_dropped")[0]["reason"], "duration");
     EXPECT_TRUE(install.Lines("run_started").empty());
     EXPECT_EQ(install.state["flags"]["IS_PLAYING"], false);
+    const Json& top = install.state["interface"]["TopDialog(Clone)"];
+    const std::string button = "Canvas/power/button_upgrade_power";
+    EXPECT_EQ(top[button + "/text_cost"]["text"], "$80");
+    EXPECT_NEAR(top[button + "/text_cost"]["alpha"].get<double>(), 0.6, 1e-6);
+    EXPECT_EQ(top[button]["sprite"], "Images/button_negative");
+    EXPECT_EQ(top[button + "/icon"]["sprite"], "Images/upgrade_off");
+}
+
+TEST(ButtonScript, WithoutAMotorOnlyTheTogglesSampleIsRequested) {
+    Install install;
+    ASSERT_EQ(install.Run(std::string("10 click ") + kPower +
+                              "\n30 click TopDialog(Clone)/Canvas/button_vibration"
+                              "\n50 click TopDialog(Clone)/Canvas/button_vibration\n70 quit\n",
+                          "--pref CURRENT_MONEY=30 --no-vibration-support"),
+              0);
+    EXPECT_EQ(install.Pref("POWER_LEVEL"), "2");
+    ASSERT_EQ(install.Lines("vibrate").size(), 1u);
+    EXPECT_EQ(install.Lines("vibrate")[0]["frame"], 56) << "the sample of switching back on";
 }
 
 TEST(ButtonScript, TheVibrationToggleIsRememberedAcrossARestart) {
@@ -89,6 +103,11 @@ TEST(ButtonScript, TheVibrationToggleIsRememberedAcrossARestart) {
     EXPECT_EQ(install.Pref("KEY_ISVIBRATION"), "False");
     EXPECT_TRUE(install.Lines("vibrate").empty()) << "switching off gives no sample";
     EXPECT_TRUE(install.Lines("run_started").empty());
+
+    ASSERT_EQ(install.Run("10 quit\n"), 0);
+    const Json& top = install.state["interface"]["TopDialog(Clone)"];
+    EXPECT_EQ(top["Canvas/button_vibration/icon"]["sprite"], "Images/vivelation_off");
+    EXPECT_EQ(top["Canvas/button_vibration"]["sprite"], "Images/button_negative");
 
     ASSERT_EQ(install.Run("10 click TopDialog(Clone)/Canvas/button_vibration\n30 quit\n"), 0);
     EXPECT_EQ(install.Pref("KEY_ISVIBRATION"), "True");
