@@ -99,6 +99,16 @@ TEST_P(HeldFrames, ActOnlyUnderOneSecondAndTheNextTapStillWorks) {
 INSTANTIATE_TEST_SUITE_P(Cases, HeldFrames,
                          ::testing::Values(HoldCase{18, 1}, HoldCase{59, 1}, HoldCase{60, 0}, HoldCase{120, 0}));
 
+// Twelve days after start-up a 32-bit float holds the clock only to 1/16 s; a 0.98 s press must still
+// act. The clock ticks 1/64 s a frame here, so the sums are exact.
+TEST_F(ButtonGestureTest, PressTimesKeepTheirPrecisionLongAfterStartUp) {
+    engine.SetRealtimeSource([this] { return 1'000'000.0 + static_cast<double>(engine.FrameCount()) / 64.0; });
+    Hold(63);
+    EXPECT_EQ(Acted(), 1);
+    Hold(64);
+    EXPECT_EQ(Acted(), 1);
+}
+
 TEST_F(ButtonGestureTest, TwoQuickTapsActTwiceAndLogTheButton) {
     Hold(10);
     Hold(10);
