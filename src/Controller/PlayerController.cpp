@@ -26,6 +26,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
 namespace Kelvra::Controller {
@@ -80,6 +81,11 @@ bool PlayerController::ConsumeTapGuard() {
     if (!EncryptedPrefs::LoadBool(KEY::IS_BUTTON_TAP_TOP, false)) return false;
     EncryptedPrefs::SaveBool(KEY::IS_BUTTON_TAP_TOP, false);
     return true;
+}
+
+bool PlayerController::PressWentToButton() {
+    const platform::EventSystem* events = platform::EventSystem::OfCurrentEngine();
+    return events && events->LatestPressWentToButton();
 }
 
 void PlayerController::OnStart() {
@@ -143,6 +149,7 @@ void PlayerController::PushForward() {
 void PlayerController::SetTouchBegan() {
     if (AppUtil::IS_GAMEOVER) return;
     if (ConsumeTapGuard()) return;
+    if (PressWentToButton()) return;
     if (!TouchReachesRunner()) return;
     // Two aiming sequences never run at once.
     if (IsSequenceRunning("AimOperation")) {
@@ -155,6 +162,7 @@ void PlayerController::SetTouchBegan() {
 
 void PlayerController::SetTouchEnded() {
     if (ConsumeTapGuard()) return;
+    if (PressWentToButton()) return;
     if (!TouchReachesRunner()) return;
     if (!AppUtil::IS_PLAYING) {
         AppUtil::IS_PLAYING = true;
