@@ -22,7 +22,9 @@ void* CountedBulletAlloc(std::size_t size) {
     ++allocations;
     return std::malloc(size);
 }
-void BulletFree(void* memory) { std::free(memory); }
+void BulletFree(void* memory) {
+    std::free(memory);
+}
 const bool bulletCounted = [] {
     btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
     return true;
@@ -36,8 +38,12 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -64,8 +70,9 @@ void BM_RichestStageFullStackFromTapToResult(benchmark::State& state) {
         auto world = StageThree();
         platform::EventLog::SetSink(nullptr);
         state.ResumeTiming();
-        frames = world->PlayScript(FullStackScript(), 3000,
-                                   [&] { return world->Dialogs().GetDialog(DialogId::ResultDialog) != nullptr; });
+        frames = world->PlayScript(FullStackScript(), 3000, [&] {
+            return world->Dialogs().GetDialog(DialogId::ResultDialog) != nullptr;
+        });
         state.PauseTiming();
         if (!AppUtil::IS_PLAYER_WON || world->Player().CurrentRightOwnDiskCount() != 11)
             state.SkipWithError("the full stack did not win");
@@ -119,7 +126,8 @@ void BM_FullStackRidingTheRails(benchmark::State& state) {
         world->Frames(1);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations - before) / static_cast<double>(frames);
     if (!AppUtil::IS_PLAYING || world->Player().CurrentLeftOwnDiskCount() != 11)
         state.SkipWithError("the stack left the rails while measured");
     platform::Log::SetEnabled(true);

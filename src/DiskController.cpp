@@ -21,7 +21,8 @@ Kelvra::Model::Player* Record() {
 }
 
 platform::Json Counts(const Kelvra::Model::Player& player) {
-    return platform::Json{{"left", player.CurrentLeftOwnDiskCount()}, {"right", player.CurrentRightOwnDiskCount()}};
+    return platform::Json{{"left", player.CurrentLeftOwnDiskCount()},
+                          {"right", player.CurrentRightOwnDiskCount()}};
 }
 
 }  // namespace
@@ -46,7 +47,8 @@ void DiskController::Corrected() {
     const std::int32_t left = player ? player->CurrentLeftOwnDiskCount() : 0;
     const std::int32_t right = player ? player->CurrentRightOwnDiskCount() : 0;
     const bool toLeft = left < right;
-    platform::GameObject* container = platform::FindWithTag(toLeft ? LEFT_CONTAINER_TAG : RIGHT_CONTAINER_TAG);
+    platform::GameObject* container =
+        platform::FindWithTag(toLeft ? LEFT_CONTAINER_TAG : RIGHT_CONTAINER_TAG);
     if (!player || !container) {
         // A half-done collect would leave a disk without a body that no arm holds: stay loose instead.
         if (!reportedCannotCollect_)
@@ -72,7 +74,8 @@ void DiskController::Corrected() {
     transform().SetLocalPosition({0, 0, SLOT_SPACING * static_cast<float>(slot)});
     if (auto* effect = GetComponent<platform::ParticleEffect>()) effect->Play();
     platform::EventLog::Emit("disk_collected", [&] {
-        platform::Json fields{{"name", gameObject().Name()}, {"arm", toLeft ? "left" : "right"}, {"slot", slot}};
+        platform::Json fields{
+            {"name", gameObject().Name()}, {"arm", toLeft ? "left" : "right"}, {"slot", slot}};
         fields.update(Counts(*player));
         return fields;
     });

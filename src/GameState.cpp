@@ -51,9 +51,11 @@ Json StackNames(std::string_view containerTag) {
     std::vector<std::pair<float, std::string>> disks;
     for (std::size_t i = 0; i < container->ChildCount(); ++i) {
         const platform::GameObject& disk = container->Child(i);
-        if (disk.GetComponent<DiskController>()) disks.emplace_back(disk.transform().LocalPosition().z, disk.Name());
+        if (disk.GetComponent<DiskController>())
+            disks.emplace_back(disk.transform().LocalPosition().z, disk.Name());
     }
-    std::stable_sort(disks.begin(), disks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(disks.begin(), disks.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& disk : disks) names.push_back(disk.second);
     return names;
 }
@@ -66,8 +68,10 @@ Json DiskState() {
         const platform::GameObject* parent = disk->gameObject().Parent();
         const bool carried = parent && (parent->CompareTag(DiskController::LEFT_CONTAINER_TAG) ||
                                         parent->CompareTag(DiskController::RIGHT_CONTAINER_TAG));
-        if (!disk->isCorrected) ++loose;
-        else if (!carried) ++broken;
+        if (!disk->isCorrected)
+            ++loose;
+        else if (!carried)
+            ++broken;
     }
     return Json{{"left", StackNames(DiskController::LEFT_CONTAINER_TAG)},
                 {"right", StackNames(DiskController::RIGHT_CONTAINER_TAG)},
@@ -117,7 +121,8 @@ void RegisterGameStateSections() {
         Json open = Json::array();
         auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
         if (dialogs)
-            for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
+            for (auto id : dialogs->OpenDialogIds())
+                open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
     });
     platform::StateDump::Register("interface", [] {

@@ -25,13 +25,15 @@ void CameraController::OnStart() {
         maxPosition = ballPosition.z + SCROLL_POSITION_Z;
         minPosition = ballPosition.z - SCROLL_POSITION_Z;
     } else {
-        platform::Log::Error("camera controller on '{}' has no reference object; its window stays at {} to {}",
-                             gameObject().Path(), minPosition, maxPosition);
+        platform::Log::Error(
+            "camera controller on '{}' has no reference object; its window stays at {} to {}",
+            gameObject().Path(), minPosition, maxPosition);
     }
     platform::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
     nextCheckpoint = EncryptedPrefs::LoadInt(Util::Constants::KEY::GOAL_CHECKPOINT, DEFAULT_CHECKPOINT);
     platform::EventLog::Emit("camera_started", [] {
-        return platform::Json{{"nextCheckpoint", nextCheckpoint}, {"targetFrameRate", platform::Time::TargetFrameRate()}};
+        return platform::Json{{"nextCheckpoint", nextCheckpoint},
+                              {"targetFrameRate", platform::Time::TargetFrameRate()}};
     });
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "AppUtil.h"
-#include "DiskController.h"
 #include "Controller/RunAnalytics.h"
+#include "DiskController.h"
 #include "EncryptedPrefs.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
@@ -154,8 +154,9 @@ void PlayerController::SetTouchBegan() {
     // Two aiming sequences never run at once.
     if (IsSequenceRunning("AimOperation")) {
         StopSequence("AimOperation");
-        platform::EventLog::Emit("aim_ended",
-                                 [&] { return platform::Json{{"angle", armAngle_}, {"reason", "replaced"}}; });
+        platform::EventLog::Emit("aim_ended", [&] {
+            return platform::Json{{"angle", armAngle_}, {"reason", "replaced"}};
+        });
     }
     StartSequence("AimOperation", AimOperation());
 }
@@ -283,8 +284,8 @@ void PlayerController::EndGame() {
     if (!result) return;
     if (auto* canvas = result->GetComponentInChildren<platform::Canvas>(true)) {
         platform::GameObject* mainCamera = platform::Find("Main Camera");
-        canvas->SetWorldCamera(
-            platform::Handle<platform::Camera>(mainCamera ? mainCamera->GetComponent<platform::Camera>() : nullptr));
+        canvas->SetWorldCamera(platform::Handle<platform::Camera>(
+            mainCamera ? mainCamera->GetComponent<platform::Camera>() : nullptr));
         canvas->SetMode(platform::Canvas::RenderMode::ScreenSpaceCamera);
         canvas->SetPlaneDistance(0.02f);
     }
@@ -350,7 +351,9 @@ platform::Sequence PlayerController::AimOperation() {
         ApplyArmAngle(ClampArmAngle(startAngle - AIM_DEGREES_PER_PIXEL * (origin.y - pointerY)));
         co_await platform::NextFrame();
     }
-    platform::EventLog::Emit("aim_ended", [&] { return platform::Json{{"angle", armAngle_}, {"reason", reason}}; });
+    platform::EventLog::Emit("aim_ended", [&] {
+        return platform::Json{{"angle", armAngle_}, {"reason", reason}};
+    });
 }
 
 void PlayerController::CorrectDisk() {
@@ -367,8 +370,8 @@ void PlayerController::CorrectDisk() {
 
 float PlayerController::FieldOfViewFor(std::int32_t largerStack) {
     if (largerStack <= DISKS_BEFORE_WIDENING) return BASE_FIELD_OF_VIEW;
-    const double widened =
-        BASE_FIELD_OF_VIEW + FIELD_OF_VIEW_PER_DISK * (static_cast<double>(largerStack) - DISKS_BEFORE_WIDENING);
+    const double widened = BASE_FIELD_OF_VIEW + FIELD_OF_VIEW_PER_DISK * (static_cast<double>(largerStack) -
+                                                                          DISKS_BEFORE_WIDENING);
     return widened >= MAX_FIELD_OF_VIEW ? MAX_FIELD_OF_VIEW : static_cast<float>(widened);
 }
 
@@ -381,13 +384,14 @@ platform::Camera* PlayerController::MainCamera() const {
 void PlayerController::CameraFoV() {
     Model::Player* player = CurrentPlayer();
     if (!player) return;
-    const std::int32_t larger = std::max(player->CurrentLeftOwnDiskCount(), player->CurrentRightOwnDiskCount());
+    const std::int32_t larger =
+        std::max(player->CurrentLeftOwnDiskCount(), player->CurrentRightOwnDiskCount());
     const float target = FieldOfViewFor(larger);
     platform::Camera* camera = MainCamera();
     if (!camera) return;
     platform::DoFloat(
-        *camera, [camera] { return camera->FieldOfView(); }, [camera](float degrees) { camera->SetFieldOfView(degrees); },
-        target, FIELD_OF_VIEW_SECONDS);
+        *camera, [camera] { return camera->FieldOfView(); },
+        [camera](float degrees) { camera->SetFieldOfView(degrees); }, target, FIELD_OF_VIEW_SECONDS);
     platform::EventLog::Emit("fov", [&] { return platform::Json{{"to", target}}; });
 }
 
@@ -403,7 +407,8 @@ void PlayerController::ReleaseDisksFromRails() {
             collider->SetIsTrigger(true);
         }
     }
-    // Every collider of the runner that leaves the rail end runs the release; only the first finds solid disks.
+    // Every collider of the runner that leaves the rail end runs the release; only the first finds solid
+    // disks.
     if (released > 0)
         platform::EventLog::Emit("disks_released", [&] { return platform::Json{{"count", released}}; });
 }

@@ -18,7 +18,8 @@ float DiskBlueShare(const Picture& picture, float left, float top, float right, 
     int hits = 0;
     int total = 0;
     for (int y = static_cast<int>(top * picture.height); y < static_cast<int>(bottom * picture.height); ++y) {
-        for (int x = static_cast<int>(left * picture.width); x < static_cast<int>(right * picture.width); ++x) {
+        for (int x = static_cast<int>(left * picture.width); x < static_cast<int>(right * picture.width);
+             ++x) {
             const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
             hits += p[0] < 110 && p[1] > 120 && p[2] > 170 && p[2] > p[0] + 90;
             ++total;
@@ -34,10 +35,11 @@ TEST(DiskPicture, BothArmsCarryTheirStacksMidRun) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::filesystem::path out = dir / "run.png";
-    const std::string script = std::string(DISKRIDER_ASSET_DIR) + "/../tests/data/scripts/stage_3_in_window.txt";
+    const std::string script =
+        std::string(DISKRIDER_ASSET_DIR) + "/../tests/data/scripts/stage_3_in_window.txt";
     const std::string command = std::string("\"") + DISKRIDER_EXE + "\" --screenshot \"" + out.string() +
-                                "\" --frames 250 --pref LEVEL_COUNT=3 --script \"" + script + "\" --data-dir \"" +
-                                (dir / "data").string() + "\" > /dev/null";
+                                "\" --frames 250 --pref LEVEL_COUNT=3 --script \"" + script +
+                                "\" --data-dir \"" + (dir / "data").string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     SDL_Surface* loaded = IMG_Load(out.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -48,7 +50,8 @@ TEST(DiskPicture, BothArmsCarryTheirStacksMidRun) {
     picture.width = rgba->w;
     picture.height = rgba->h;
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         picture.rgba.insert(picture.rgba.end(), row, row + rgba->w * 4);
     }
     SDL_FreeSurface(rgba);

@@ -43,7 +43,8 @@ TEST_P(DiskRunTest, TheWinningScriptCollectsRidesAndReleasesTheDisks) {
         SCOPED_TRACE(collected[i].dump());
         EXPECT_EQ(collected[i]["arm"], i % 2 == 0 ? "right" : "left");
         EXPECT_EQ(collected[i]["slot"], static_cast<int>(i / 2));
-        EXPECT_EQ(collected[i]["left"].get<int>() + collected[i]["right"].get<int>(), static_cast<int>(i) + 1);
+        EXPECT_EQ(collected[i]["left"].get<int>() + collected[i]["right"].get<int>(),
+                  static_cast<int>(i) + 1);
     }
     // Every applied angle lies within 0 and 90; the tap that started the run aimed nothing.
     const std::vector<Json> angles = Lines(run, "arm_angle");
@@ -99,7 +100,8 @@ TEST(DiskRun, StageThreeWithoutDragsBreaksAtThePostsAndFallsOntoTheEndWall) {
     EXPECT_EQ(broken.back()["right"], 8);
     EXPECT_EQ(Lines(run, "disk_destroyed").size(), 6u);
     const int lastBreak = run.Find("disk_broken", {{"name", broken.back()["name"]}});
-    EXPECT_GE(run.Find("fov", {{"to", 90.0}}, lastBreak), 0) << "the runner's own gate contact reads 8 a side";
+    EXPECT_GE(run.Find("fov", {{"to", 90.0}}, lastBreak), 0)
+        << "the runner's own gate contact reads 8 a side";
     EXPECT_EQ(run.Find("disk_solid"), -1);
     EXPECT_EQ(run.Find("arm_angle"), -1);
     EXPECT_EQ(run.state["disks"]["broken"], 0) << "all gone by the end";

@@ -36,7 +36,8 @@ protected:
         int count = 0;
         for (const Json& line : world.events) {
             bool match = line.value("event", "") == event;
-            for (auto it = fields.begin(); match && it != fields.end(); ++it) match = line.value(it.key(), Json()) == it.value();
+            for (auto it = fields.begin(); match && it != fields.end(); ++it)
+                match = line.value(it.key(), Json()) == it.value();
             count += match;
         }
         return count;
@@ -48,9 +49,9 @@ TEST(ArmAngleClamp, KeepsAnglesWithinZeroAndNinetyAndTurnsNaNIntoZero) {
     struct Case {
         float in, out;
     };
-    for (const Case& c : {Case{-5, 0}, Case{0, 0}, Case{0.5f, 0.5f}, Case{45, 45}, Case{89.9f, 89.9f}, Case{90, 90},
-                          Case{200, 90}, Case{-kInf, 0}, Case{kInf, 90},
-                          Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
+    for (const Case& c :
+         {Case{-5, 0}, Case{0, 0}, Case{0.5f, 0.5f}, Case{45, 45}, Case{89.9f, 89.9f}, Case{90, 90},
+          Case{200, 90}, Case{-kInf, 0}, Case{kInf, 90}, Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(PlayerController::ClampArmAngle(c.in), c.out);
     }
@@ -77,8 +78,10 @@ TEST_F(AimingTest, MovingTheFingerUpTwoPixelsRaisesBothArmsOneDegreeAndEachTouch
     }
     // The arms keep the local rotations of the rule: (0, -180, a) and (0, 0, a).
     Drag(800, {850});
-    const platform::Vec3 right = Runner().RightArmGameObject->transform().LocalRotation() * platform::Vec3(1, 0, 0);
-    const platform::Vec3 left = Runner().LeftArmGameObject->transform().LocalRotation() * platform::Vec3(1, 0, 0);
+    const platform::Vec3 right =
+        Runner().RightArmGameObject->transform().LocalRotation() * platform::Vec3(1, 0, 0);
+    const platform::Vec3 left =
+        Runner().LeftArmGameObject->transform().LocalRotation() * platform::Vec3(1, 0, 0);
     EXPECT_NEAR(right.x, std::cos(glm::radians(25.0f)), 1e-5);
     EXPECT_NEAR(left.x, -std::cos(glm::radians(25.0f)), 1e-5);
     EXPECT_NEAR(left.y, right.y, 1e-5);
@@ -179,9 +182,9 @@ TEST(FieldOfViewRule, SeventyUpToThreeDisksThenFourADiskToAHundred) {
         std::int32_t m;
         float fov;
     };
-    for (const Case& c : {Case{-1, 70}, Case{0, 70}, Case{3, 70}, Case{4, 74}, Case{5, 78}, Case{6, 82}, Case{8, 90},
-                          Case{10, 98}, Case{11, 100}, Case{30, 100},
-                          Case{std::numeric_limits<std::int32_t>::max(), 100}}) {
+    for (const Case& c :
+         {Case{-1, 70}, Case{0, 70}, Case{3, 70}, Case{4, 74}, Case{5, 78}, Case{6, 82}, Case{8, 90},
+          Case{10, 98}, Case{11, 100}, Case{30, 100}, Case{std::numeric_limits<std::int32_t>::max(), 100}}) {
         SCOPED_TRACE(c.m);
         EXPECT_EQ(PlayerController::FieldOfViewFor(c.m), c.fov);
     }
@@ -198,7 +201,8 @@ TEST_F(AimingTest, TheLargerStackAloneDecidesTheFieldOfView) {
         world.Player().SetCurrentLeftOwnDiskCount(c.left);
         world.Player().SetCurrentRightOwnDiskCount(c.right);
         Runner().CameraFoV();
-        EXPECT_EQ(world.events.back(), (Json{{"frame", world.engine->FrameCount()}, {"event", "fov"}, {"to", c.fov}}));
+        EXPECT_EQ(world.events.back(),
+                  (Json{{"frame", world.engine->FrameCount()}, {"event", "fov"}, {"to", c.fov}}));
         world.Frames(20);  // 0.3 s
         EXPECT_NEAR(camera.FieldOfView(), c.fov, 1e-3);
     }
@@ -207,7 +211,8 @@ TEST_F(AimingTest, TheLargerStackAloneDecidesTheFieldOfView) {
 TEST_F(AimingTest, ThePlusOneRisesFromMinus88To48AndFadesOutAndEachDiskStartsItAgain) {
     StartRun();
     AppUtil::IS_PLAYING = true;
-    Runner().playerParentObject->GetComponent<platform::RigidBody>()->SetIsKinematic(true);  // stays at the start
+    Runner().playerParentObject->GetComponent<platform::RigidBody>()->SetIsKinematic(
+        true);  // stays at the start
     platform::GameObject& indicator = *Runner().plusOneCount;
     auto& group = *indicator.GetComponent<platform::CanvasGroup>();
     EXPECT_FALSE(group.BlocksRaycasts()) << "the indicator never takes a press";

@@ -24,8 +24,8 @@ TEST_F(DiskControllerTest, CollectedDisksAlternateArmsTiesGoRightAndTheSlotFollo
         int slot;
         int leftCount, rightCount;
     };
-    const std::vector<Expect> expected{{false, 0, 0, 1}, {true, 0, 1, 1}, {false, 1, 1, 2}, {true, 1, 2, 2},
-                                       {false, 2, 2, 3}};
+    const std::vector<Expect> expected{
+        {false, 0, 0, 1}, {true, 0, 1, 1}, {false, 1, 1, 2}, {true, 1, 2, 2}, {false, 2, 2, 3}};
     std::vector<DiskController*> disks;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
@@ -52,7 +52,8 @@ TEST_F(DiskControllerTest, CollectedDisksAlternateArmsTiesGoRightAndTheSlotFollo
         EXPECT_EQ(line["right"], e.rightCount);
     }
     world.Frames(1);
-    for (DiskController* disk : disks) EXPECT_EQ(Body(*disk), nullptr) << "the body goes at the end of the frame";
+    for (DiskController* disk : disks)
+        EXPECT_EQ(Body(*disk), nullptr) << "the body goes at the end of the frame";
 
     // Collecting again changes nothing.
     Collect(*disks[0]);
@@ -82,13 +83,16 @@ TEST_F(DiskControllerTest, ABreakNeverLeavesACountBelowZero) {
         int countBefore;
         int countAfter;
     };
-    for (const Case& c : {Case{true, 3, 2}, Case{true, 1, 0}, Case{true, 0, 0}, Case{false, 0, 0}, Case{false, 2, 1}}) {
+    for (const Case& c :
+         {Case{true, 3, 2}, Case{true, 1, 0}, Case{true, 0, 0}, Case{false, 0, 0}, Case{false, 2, 1}}) {
         SCOPED_TRACE(std::string(c.left ? "left " : "right ") + std::to_string(c.countBefore));
         DiskController& disk = Disk("Disk");
         disk.isCorrected = true;
         disk.gameObject().SetParent(&Container(c.left), true);
-        if (c.left) world.Player().SetCurrentLeftOwnDiskCount(c.countBefore);
-        else world.Player().SetCurrentRightOwnDiskCount(c.countBefore);
+        if (c.left)
+            world.Player().SetCurrentLeftOwnDiskCount(c.countBefore);
+        else
+            world.Player().SetCurrentRightOwnDiskCount(c.countBefore);
         disk.OnTriggerBegin(Thing("Gate"));
         EXPECT_EQ(c.left ? Left() : Right(), c.countAfter);
         EXPECT_EQ(disk.gameObject().Parent(), nullptr);
@@ -233,7 +237,8 @@ TEST_F(DiskControllerTest, AMissingContainerIsLoggedOnceAndTheDiskStaysLoose) {
     EXPECT_NE(Body(disk), nullptr);
     EXPECT_EQ(disk.gameObject().Parent(), nullptr);
     int lines = 0;
-    for (const std::string& line : platform::Log::Captured()) lines += line.find("DiskContainerRight") != std::string::npos;
+    for (const std::string& line : platform::Log::Captured())
+        lines += line.find("DiskContainerRight") != std::string::npos;
     EXPECT_EQ(lines, 1);
     platform::Log::CaptureForTests(false);
     EXPECT_FALSE(world.Logged("disk_collected"));

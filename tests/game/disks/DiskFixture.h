@@ -30,7 +30,8 @@ protected:
     DiskController& Disk(const std::string& name, std::optional<platform::Vec3> at = std::nullopt) {
         platform::GameObject* object = platform::Instantiate("Prefabs/Disk", nullptr);
         object->SetName(name);
-        object->transform().SetPosition(at.value_or(platform::Vec3(-200.0f + 5.0f * placed_++, kFarBelow, 0)));
+        object->transform().SetPosition(
+            at.value_or(platform::Vec3(-200.0f + 5.0f * placed_++, kFarBelow, 0)));
         return *object->GetComponent<DiskController>();
     }
     platform::BoxCollider& Thing(const std::string& tag, bool trigger = true) {
@@ -45,7 +46,9 @@ protected:
         return *world.engine->FindWithTag(left ? DiskController::LEFT_CONTAINER_TAG
                                                : DiskController::RIGHT_CONTAINER_TAG);
     }
-    platform::BoxCollider& Collider(DiskController& disk) { return *disk.GetComponent<platform::BoxCollider>(); }
+    platform::BoxCollider& Collider(DiskController& disk) {
+        return *disk.GetComponent<platform::BoxCollider>();
+    }
     platform::RigidBody* Body(DiskController& disk) { return disk.GetComponent<platform::RigidBody>(); }
     void Collect(DiskController& disk) { disk.OnTriggerBegin(Thing("ball")); }
     int Left() { return world.Player().CurrentLeftOwnDiskCount(); }

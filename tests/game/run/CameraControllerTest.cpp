@@ -15,7 +15,9 @@ namespace {
 
 using Kelvra::Controller::CameraController;
 
-CameraController& Controller(runtest::RunWorld& world) { return *world.engine->FindObjectOfType<CameraController>(); }
+CameraController& Controller(runtest::RunWorld& world) {
+    return *world.engine->FindObjectOfType<CameraController>();
+}
 
 TEST(CameraController, StartsWithItsWindowAroundTheReferenceAndSixtyFramesASecond) {
     runtest::RunWorld world;

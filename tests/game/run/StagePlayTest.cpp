@@ -12,7 +12,7 @@ struct StagePlay {
     int level;
     const char* script;  // in tests/data/scripts; empty: one tap and nothing else
     bool won;
-    int disksAtTheEnd;   // carried on both arms together
+    int disksAtTheEnd;  // carried on both arms together
 };
 
 class StagePlayTest : public ::testing::TestWithParam<StagePlay> {};
@@ -44,7 +44,8 @@ TEST_P(StagePlayTest, PlaysTheStageToItsEnding) {
 INSTANTIATE_TEST_SUITE_P(StagePlay, StagePlayTest,
                          ::testing::Values(StagePlay{1, "", false, 6}, StagePlay{2, "", false, 4},
                                            StagePlay{3, "", false, 16}, StagePlay{1, "stage_1_win", true, 6},
-                                           StagePlay{2, "stage_2_win", true, 10}, StagePlay{3, "stage_3_win", true, 18},
+                                           StagePlay{2, "stage_2_win", true, 10},
+                                           StagePlay{3, "stage_3_win", true, 18},
                                            StagePlay{3, "stage_3_full_stack", true, 22}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) +
