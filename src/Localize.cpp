@@ -202,6 +202,12 @@ std::string Localize::CodeOfLanguageName(std::string_view name) {
     return std::string(ENGLISH);
 }
 
+std::vector<std::string_view> Localize::LanguageNames() {
+    std::vector<std::string_view> names;
+    for (const auto& entry : kLanguageNames) names.push_back(entry.first);
+    return names;
+}
+
 std::vector<std::string> Localize::LoadedLanguages() const {
     std::vector<std::string> codes;
     for (const auto& entry : dictionary) codes.push_back(entry.code);

@@ -46,6 +46,8 @@ public:
 
     // "Japanese" -> "ja", ..., any other name -> "en"; exact and case-sensitive.
     static std::string CodeOfLanguageName(std::string_view name);
+    // The seven language names the game is written in ("Japanese", "English", ...).
+    static std::vector<std::string_view> LanguageNames();
 
     // The loaded language codes, in column order.
     std::vector<std::string> LoadedLanguages() const;

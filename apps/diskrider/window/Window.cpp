@@ -132,7 +132,7 @@ int RunWindow(const AppOptions& options) {
 
     if (!app.Start()) {
         std::cerr << "diskrider: " << app.StartupError() << "\n";
-        return 1;
+        return 2;  // as a headless run answers the same start-up
     }
 
     WindowEvents windowEvents;
@@ -185,7 +185,10 @@ int RunWindow(const AppOptions& options) {
 
         if (app.Quit() || script.QuitRequested()) running = false;
         if (lastShot) {
-            if (!platform::render::SavePng(picture, options.screenshot)) return 1;
+            if (!platform::render::SavePng(picture, options.screenshot)) {
+                std::cerr << "diskrider: cannot write the screenshot " << options.screenshot.string() << "\n";
+                return 2;  // as a headless run answers a state file it cannot write
+            }
             std::cout << "diskrider: wrote " << options.screenshot.string() << " after " << frame
                       << " frames (" << renderer.Area().width << "x" << renderer.Area().height << "); "
                       << stats.Summary() << "; first frame at "
