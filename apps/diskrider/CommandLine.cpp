@@ -22,10 +22,11 @@ CLI::Validator WholeNumber(std::int64_t least) {
             auto [at, error] = std::from_chars(value.data(), end, number);
             if (value.empty() || at != end || (error != std::errc() && error != std::errc::result_out_of_range))
                 return "takes a whole number (" + range + "), and \"" + value + "\" is not one";
-            if (error == std::errc::result_out_of_range || number < least ||
-                number > std::numeric_limits<int>::max())
-                return "must be " + range + " (at most " + std::to_string(std::numeric_limits<int>::max()) +
-                       "), and " + value + " is not";
+            if ((error == std::errc::result_out_of_range && value.front() == '-') || number < least)
+                return "must be " + range + ", and " + value + " is not";
+            if (error == std::errc::result_out_of_range || number > std::numeric_limits<int>::max())
+                return "must be " + range + ", and " + value + " is too large (the largest is " +
+                       std::to_string(std::numeric_limits<int>::max()) + ")";
             return {};
         },
         "");
