@@ -18,3 +18,6 @@ struct CommandLineResult {
 
 // defaultAssets: the asset folder when --assets is not given (also where --help finds the scenes).
 CommandLineResult ParseCommandLine(int argc, char** argv, const std::filesystem::path& defaultAssets = {});
+
+// "YYYY-MM-DDTHH:MM:SSZ" as a moment in UTC; empty when the text is not such a date and time.
+std::optional<std::chrono::system_clock::time_point> ParseUtcTime(const std::string& text);

@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include "EncryptedPrefs.h"
+#include "GameCommands.h"
 #include "GameComponents.h"
 #include "GameState.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -28,6 +29,7 @@ struct GameApp::Modules {
 
 GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(options) {
     platform::Log::SetEnabled(true);
+    platform::Log::KeepOn(options.verbose);
     platform::Application::SetHeadless(options.headless);
     platform::Application::SetSplashFinished(options.headless);
     platform::Application::ClearQuit();
@@ -41,6 +43,8 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     // The player's save is touched only by play: runs for tests, bots and pictures keep their
     // progress in memory unless they are given a data folder of their own.
     device.inMemory = options.dataDir.empty() && (options.headless || !options.screenshot.empty());
+    device.canVibrate = !options.noVibrationSupport;
+    device.clockStart = options.clockStart;
     if (options.headless) {
         platform::InstallHeadlessDevice(device);
     } else {
@@ -53,6 +57,7 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     auto& registry = platform::ComponentRegistry::Instance();
     RegisterGameComponents(registry);
     RegisterGameStateSections();
+    RegisterGameScriptCommands();
     platform::InstallSceneLoader(*engine_);
 }
 
