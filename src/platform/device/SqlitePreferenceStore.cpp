@@ -84,6 +84,11 @@ public:
             return nullptr;
         }
         sqlite3_busy_timeout(db, 2000);
+        // A connection finds the write-ahead log on its first read; until then it has none to checkpoint.
+        if (sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
         return std::unique_ptr<Checkpointer>(new Checkpointer(db));
     }
     ~Checkpointer() {
