@@ -86,6 +86,7 @@ public:
     platform::Sequence ReachedGoalArea();
     platform::Sequence HitGoalBlock();
     platform::Sequence HitEndWall();
+    platform::Sequence EndWithoutStage();
 
     // Disks and aiming.
     platform::Sequence AimOperation();
