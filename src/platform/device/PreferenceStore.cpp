@@ -68,6 +68,7 @@ bool PreferenceStore::Save() {
     if (pending_.empty()) return true;
     if (!inMemoryOnly_ && !Commit(pending_)) return false;
     pending_.clear();
+    if (!inMemoryOnly_) ++commits_;
     return true;
 }
 

@@ -59,6 +59,9 @@ public:
     // the changes stay pending for the next save. A store that keeps its changes in memory only drops
     // them from the list of changes to write and returns true.
     bool Save();
+    // How many saves have written changes so far; a front end that must copy the file elsewhere
+    // (the browser's IndexedDB) watches it.
+    std::uint64_t CommitCount() const { return commits_; }
     // True when changes cannot reach the disk (a read-only file or folder, or no file at all): they
     // last as long as the process.
     bool KeepsChangesInMemory() const { return inMemoryOnly_; }
@@ -80,6 +83,7 @@ protected:
 
 private:
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    std::uint64_t commits_ = 0;
     int batchDepth_ = 0;
     bool saveDue_ = false;
 };
