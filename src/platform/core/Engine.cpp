@@ -9,6 +9,11 @@
 
 namespace platform {
 namespace {
+// The engines alive, the newest last: it is the current one, and when it goes the one before it is again.
+std::vector<Engine*>& Engines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 Engine* current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 
@@ -19,7 +24,8 @@ void CollectTree(GameObject& object, std::vector<Handle<GameObject>>& out) {
 }  // namespace
 
 Engine::Engine() : input_(std::make_unique<Input>()) {
-    if (current) Log::Warn("a second engine replaces the current one");
+    if (current) Log::Warn("a second engine replaces the current one until it goes");
+    Engines().push_back(this);
     current = this;
 }
 
@@ -29,7 +35,8 @@ Engine::~Engine() {
     sequences_.clear();
     calls_.clear();
     while (!roots_.empty()) DestroyNow(*roots_.back());
-    if (current == this) current = nullptr;
+    std::erase(Engines(), this);
+    current = Engines().empty() ? nullptr : Engines().back();
 }
 
 Engine& Engine::Current() {
@@ -65,7 +72,8 @@ void Engine::StartPending() {
     for (std::size_t i = 0; i < toStart_.size(); ++i) {
         Component* component = toStart_[i].Get();
         if (!component || component->started_) continue;
-        if (!component->IsActiveAndEnabled()) continue;
+        // One on its way out never starts: a duplicate that removes itself as it is created.
+        if (!component->IsActiveAndEnabled() || component->IsBeingDestroyed()) continue;
         component->started_ = true;
         Guard(*component, "OnStart", [&] { component->OnStart(); });
     }
@@ -83,6 +91,7 @@ void Engine::RunPhysics(float deltaTime) {
         for (std::size_t i = 0; i < count; ++i) {
             Component* component = components_[i];
             if (!component || !component->started_ || !component->IsActiveAndEnabled()) continue;
+            if (component->IsBeingDestroyed()) continue;
             Guard(*component, "OnPhysicsStep", [&] { component->OnPhysicsStep(); });
         }
         for (EngineModule* module : modules_) module->PhysicsStep(Time::kFixedDeltaTime);
@@ -94,6 +103,7 @@ void Engine::RunFrameHooks() {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
         if (!component || !component->started_ || !component->IsActiveAndEnabled()) continue;
+        if (component->IsBeingDestroyed()) continue;
         Guard(*component, "OnFrame", [&] { component->OnFrame(); });
     }
 }
@@ -103,7 +113,7 @@ void Engine::SetPaused(bool paused) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];
-        if (!component || !component->IsActiveAndEnabled()) continue;
+        if (!component || !component->IsActiveAndEnabled() || component->IsBeingDestroyed()) continue;
         Guard(*component, "OnPause", [&] { component->OnPause(paused); });
     }
 }
