@@ -16,8 +16,9 @@ RunFlag& RunFlag::operator=(bool value) {
 }
 
 TouchInfo AppUtil::GetTouch() {
-    if (!platform::Engine::HasCurrent()) return TouchInfo::None;
-    switch (platform::Input::Current().Phase()) {
+    const platform::Input* input = platform::CurrentInput();
+    if (!input) return TouchInfo::None;
+    switch (input->Phase()) {
         case platform::PointerPhase::Began:
             return TouchInfo::Began;
         case platform::PointerPhase::Moved:

@@ -13,7 +13,7 @@
 #include "Manager/TimeManager.h"
 #include "Model/Player.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/ui/UiComponents.h"
 

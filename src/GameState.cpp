@@ -7,7 +7,7 @@
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -19,7 +19,7 @@ namespace {
 using platform::Json;
 
 Kelvra::Model::Player* Record() {
-    auto* manager = platform::Engine::HasCurrent() ? Kelvra::Manager::PlayerDataManager::Instance() : nullptr;
+    auto* manager = Kelvra::Manager::PlayerDataManager::Instance();
     return manager ? manager->player.Get() : nullptr;
 }
 
@@ -47,15 +47,13 @@ void RegisterGameStateSections() {
     });
     platform::StateDump::Register("dialogs", [] {
         Json open = Json::array();
-        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
-        if (dialogs)
+        if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
             for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
     });
     platform::StateDump::Register("interface", [] {
         Json open = Json::object();
-        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
-        if (dialogs)
+        if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
             for (auto id : dialogs->OpenDialogIds())
                 if (platform::GameObject* dialog = dialogs->GetDialog(id))
                     open[dialog->Name()] = platform::DescribeInterface(*dialog);
@@ -70,11 +68,9 @@ void RegisterGameStateSections() {
                     {"position", {position.x, position.y, position.z}}};
     });
     platform::StateDump::Register("engine", [] {
-        return Json{
-            {"targetFrameRate",
-             platform::Engine::HasCurrent() ? Json(platform::Time::TargetFrameRate()) : Json(nullptr)},
-            {"logRequested", platform::Log::Requested()},
-            {"logEnabled", platform::Log::Enabled()}};
+        return Json{{"targetFrameRate", platform::Time::TargetFrameRate()},
+                    {"logRequested", platform::Log::Requested()},
+                    {"logEnabled", platform::Log::Enabled()}};
     });
     platform::StateDump::Register("level_count",
                                   [] { return RecordValue(&Kelvra::Model::Player::LevelCount); });

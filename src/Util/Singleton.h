@@ -12,10 +12,10 @@ public:
     // was found in another engine's scene, so after a scene load it moves on to the new scene's
     // component by itself.
     static T* Instance() {
-        const platform::Engine* engine = platform::Engine::HasCurrent() ? &platform::Engine::Current() : nullptr;
+        const platform::Engine* engine = platform::CurrentEngine();
         T* cached = instance.Get();
         if (!cached || cached->IsBeingDestroyed() || instanceEngine != engine) {
-            instance = platform::Handle<T>(engine ? platform::FindObjectOfType<T>() : nullptr);
+            instance = platform::Handle<T>(platform::FindObjectOfType<T>());
             instanceEngine = engine;
             cached = instance.Get();
         }

@@ -510,16 +510,30 @@ void Engine::RunDelayedCalls() {
 
 // ---------------------------------------------------------------- free functions
 
+Engine* CurrentEngine() { return current; }
+Input* CurrentInput() { return current ? &current->input() : nullptr; }
 GameObject& CreateGameObject(std::string name, GameObject* parent) {
     return Engine::Current().CreateObject(std::move(name), parent);
 }
-void Destroy(GameObject& object) { Engine::Current().Destroy(object); }
-void Destroy(Component& component) { Engine::Current().Destroy(component); }
-void DestroyImmediate(GameObject& object) { Engine::Current().DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject& object) { Engine::Current().MarkSurvivesSceneLoad(object); }
-GameObject* Find(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
-GameObject* FindWithTag(std::string_view tag) { return Engine::Current().FindWithTag(tag); }
-std::vector<GameObject*> FindAllWithTag(std::string_view tag) { return Engine::Current().FindAllWithTag(tag); }
-void LoadScene(std::string name) { Engine::Current().LoadScene(std::move(name)); }
+void Destroy(GameObject& object) {
+    if (current) current->Destroy(object);
+}
+void Destroy(Component& component) {
+    if (current) current->Destroy(component);
+}
+void DestroyImmediate(GameObject& object) {
+    if (current) current->DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    if (current) current->MarkSurvivesSceneLoad(object);
+}
+GameObject* Find(std::string_view nameOrPath) { return current ? current->Find(nameOrPath) : nullptr; }
+GameObject* FindWithTag(std::string_view tag) { return current ? current->FindWithTag(tag) : nullptr; }
+std::vector<GameObject*> FindAllWithTag(std::string_view tag) {
+    return current ? current->FindAllWithTag(tag) : std::vector<GameObject*>{};
+}
+void LoadScene(std::string name) {
+    if (current) current->LoadScene(std::move(name));
+}
 
 }  // namespace platform

@@ -174,7 +174,11 @@ private:
     bool inFrame_ = false;
 };
 
-// Free functions on the current engine, as the game uses them.
+// Free functions on the current engine, as the game uses them. With no engine running there is
+// nothing to find, destroy or load: they answer nothing and do nothing.
+Engine* CurrentEngine();
+// The primary pointer of the current engine; nullptr when none runs.
+Input* CurrentInput();
 GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
 void Destroy(GameObject& object);
 void Destroy(Component& component);
@@ -185,7 +189,13 @@ GameObject* FindWithTag(std::string_view tag);
 std::vector<GameObject*> FindAllWithTag(std::string_view tag);
 template <class T>
 T* FindObjectOfType() {
-    return Engine::Current().FindObjectOfType<T>();
+    const Engine* engine = CurrentEngine();
+    return engine ? engine->FindObjectOfType<T>() : nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    const Engine* engine = CurrentEngine();
+    return engine ? engine->FindObjectsOfType<T>() : std::vector<T*>{};
 }
 void LoadScene(std::string name);
 

@@ -6,12 +6,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/Animator.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Light.h"
-#include "platform/core/ParticleEffect.h"
-#include "platform/core/TextMesh.h"
+#include "platform/scene/Light.h"
+#include "platform/scene/ParticleEffect.h"
+#include "platform/scene/TextMesh.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/ShadowProjection.h"
 #include "platform/render/SkyPass.h"

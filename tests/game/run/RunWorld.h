@@ -18,7 +18,7 @@
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsRegistration.h"
