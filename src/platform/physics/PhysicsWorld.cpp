@@ -33,8 +33,6 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // The engine must not call a module that is gone.
-    if (Engine::HasCurrent()) Engine::Current().RemoveModule(*this);
     if (current == this) current = nullptr;
 }
 

@@ -251,7 +251,7 @@ void SceneRenderer::Collect(GameObject& object, const Mat4& parentWorld, const P
     }
 
     for (const auto& component : object.Components()) {
-        if (!component->Enabled() || component->IsMarkedForDestroy()) continue;
+        if (!component->Enabled() || component->IsComponentBeingDestroyed()) continue;
         if (auto* shape = dynamic_cast<const ShapeRenderer*>(component.get())) {
             Color color = shape->GetColor();
             if (!shape->MaterialPath().empty())

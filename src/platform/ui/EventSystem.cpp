@@ -29,10 +29,9 @@ Button* NearestButton(GameObject& hit) {
 
 EventSystem::~EventSystem() {
     if (Button* button = pressed_.Get()) button->pressed_ = false;
-    if (Engine::HasCurrent() && &Engine::Current() == engine_) engine_->RemoveModule(*this);
 }
 
-void EventSystem::InterfaceEvents() {
+void EventSystem::InterfaceEventsStep() {
     const PointerState& pointer = engine_->input().Primary();
     const PointerEvent event{engine_->Realtime(), pointer.position};
     switch (pointer.phase) {

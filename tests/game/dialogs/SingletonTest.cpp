@@ -74,7 +74,6 @@ TEST_F(SingletonTest, InstanceMovesOnToTheNewScenesComponentAfterALoad) {
 TEST_F(SingletonTest, AComponentBeingDestroyedIsNoLongerTheInstance) {
     platform::GameObject& first = engine.CreateObject("first");
     SceneBound& one = first.AddComponent<SceneBound>();
-    engine.RunCreate(one);
     EXPECT_EQ(SceneBound::Instance(), &one);
     platform::Destroy(first);
     EXPECT_EQ(SceneBound::Instance(), nullptr);

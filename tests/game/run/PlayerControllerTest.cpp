@@ -37,7 +37,6 @@ protected:
         object.transform().SetPosition({0, -1000, 0});
         auto& collider = object.AddComponent<platform::BoxCollider>();
         collider.SetIsTrigger(trigger);
-        world.engine->RunCreate(collider);
         return collider;
     }
     platform::Collision Contact(platform::BoxCollider& collider) {
