@@ -125,6 +125,8 @@ void Engine::AddModule(EngineModule& module) {
     if (module.engine_) module.engine_->RemoveModule(module);
     module.engine_ = this;
     modules_.push_back(&module);
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (Component* component = components_[i]) module.OnComponentCreated(*component);
 }
 
 void Engine::RemoveModule(EngineModule& module) {
@@ -190,7 +192,9 @@ void Engine::RunCreate(Component& component) {
     component.engineIndex_ = components_.size();
     components_.push_back(&component);
     toStart_.emplace_back(component);
+    Handle<Component> handle(component);
     Guard(component, "OnCreate", [&] { component.OnCreate(); });
+    for (std::size_t i = 0; i < modules_.size() && handle.IsAlive(); ++i) modules_[i]->OnComponentCreated(component);
 }
 
 void Engine::ComponentAdded(Component& component) {

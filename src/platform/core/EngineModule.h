@@ -2,6 +2,7 @@
 
 namespace platform {
 
+class Component;
 class Engine;
 class GameObject;
 
@@ -23,6 +24,8 @@ public:
     virtual void TweensStep(float /*dt*/) {}
     // Step 9.
     virtual void DrawingStep() {}
+    // A component came into being (after its OnCreate), or was already there when the module was added.
+    virtual void OnComponentCreated(Component& /*component*/) {}
     // The scene's structure changed: an object was reparented, activated, deactivated or destroyed.
     virtual void OnStructureChanged() {}
 

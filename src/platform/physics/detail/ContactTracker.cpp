@@ -1,12 +1,12 @@
-#include "platform/physics/ContactTracker.h"
+#include "platform/physics/detail/ContactTracker.h"
 
 #include <algorithm>
 #include <numeric>
 #include <tuple>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/BulletConvert.h"
-#include "platform/physics/BulletScene.h"
+#include "platform/physics/detail/BulletConvert.h"
+#include "platform/physics/detail/BulletScene.h"
 
 namespace platform::physics_detail {
 namespace {
