@@ -165,7 +165,6 @@ std::vector<GameObject*> Engine::AdoptAll(std::vector<std::unique_ptr<GameObject
         adopted.push_back(&object);
         handles.emplace_back(object);
     }
-    StructureChanged();
     for (auto& handle : handles)
         if (GameObject* object = handle.Get()) RunCreateTree(*object);
     return adopted;
@@ -197,10 +196,7 @@ void Engine::RunCreate(Component& component) {
     for (std::size_t i = 0; i < modules_.size() && handle.IsAlive(); ++i) modules_[i]->OnComponentCreated(component);
 }
 
-void Engine::ComponentAdded(Component& component) {
-    RunCreate(component);
-    StructureChanged();
-}
+void Engine::ComponentAdded(Component& component) { RunCreate(component); }
 
 void Engine::ActivationChanged(GameObject& object, bool wasActive) {
     if (!wasActive && object.ActiveInHierarchy()) RunCreateTree(object);
@@ -293,7 +289,6 @@ void Engine::DestroyNow(GameObject& object) {
     }
     std::unique_ptr<GameObject> owned = Detach(object);
     owned.reset();
-    StructureChanged();
 }
 
 void Engine::DestroyComponentNow(Component& component) {
@@ -306,7 +301,6 @@ void Engine::DestroyComponentNow(Component& component) {
     ForgetComponent(component);
     GameObject& owner = component.gameObject();
     std::erase_if(owner.components_, [&](auto& c) { return c.get() == &component; });
-    StructureChanged();
 }
 
 void Engine::CompactComponents() {

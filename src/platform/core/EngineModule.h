@@ -26,7 +26,8 @@ public:
     virtual void DrawingStep() {}
     // A component came into being (after its OnCreate), or was already there when the module was added.
     virtual void OnComponentCreated(Component& /*component*/) {}
-    // The scene's structure changed: an object was reparented, activated, deactivated or destroyed.
+    // An object was reparented, activated or deactivated. Comings and goings of components are told by
+    // OnComponentCreated and seen by their handles.
     virtual void OnStructureChanged() {}
 
 private:
