@@ -8,8 +8,9 @@
 #include "platform/core/Engine.h"
 
 namespace platform {
+class PhysicsWorld;
 class RewardedAdverts;
-}
+}  // namespace platform
 
 // What a front end can put into the game it drives.
 struct FrontEndHooks {
@@ -35,6 +36,7 @@ public:
     bool Quit() const;
 
     platform::Engine& engine() { return *engine_; }
+    platform::PhysicsWorld& physics();
     const AppOptions& options() const { return options_; }
 
 private:
