@@ -1,11 +1,14 @@
 #include "GameComponents.h"
 
 #include "AppUtil.h"
+#include "Controller/BlockController.h"
+#include "Controller/BridgeBlockController.h"
 #include "Controller/CameraController.h"
 #include "Controller/PlayerController.h"
 #include "LocalizeText.h"
 #include "LocalizeText3D.h"
 #include "Manager/BallManager.h"
+#include "Manager/BlockManager.h"
 #include "Manager/DialogManager.h"
 #include "Manager/FloorManager.h"
 #include "Manager/MoneyManager.h"
@@ -27,11 +30,14 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<LocalizeText3D>("LocalizeText3D");
 
     // Controller
+    registry.Add<Kelvra::Controller::BlockController>("BlockController");
+    registry.Add<Kelvra::Controller::BridgeBlockController>("BridgeBlockController");
     registry.Add<Kelvra::Controller::CameraController>("CameraController");
     registry.Add<Kelvra::Controller::PlayerController>("PlayerController");
 
     // Manager
     registry.Add<Kelvra::Manager::BallManager>("BallManager");
+    registry.Add<Kelvra::Manager::BlockManager>("BlockManager");
     registry.Add<Kelvra::Manager::DialogManager>("DialogManager");
     registry.Add<Kelvra::Manager::FloorManager>("FloorManager");
     registry.Add<Kelvra::Manager::MoneyManager>("MoneyManager");

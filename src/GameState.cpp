@@ -1,13 +1,17 @@
 #include "GameState.h"
 
 #include "AppUtil.h"
+#include "Controller/BlockController.h"
+#include "Controller/BridgeBlockController.h"
 #include "EncryptedPrefs.h"
+#include "Manager/BlockManager.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -22,6 +26,31 @@ Kelvra::Model::Player* Record() {
 Json RecordValue(std::int32_t (Kelvra::Model::Player::*counter)() const) {
     const Kelvra::Model::Player* player = Record();
     return player ? Json((player->*counter)()) : Json(nullptr);
+}
+
+// One block of the scene: its hit points, collider, stack height and what of it still shows.
+Json BlockEntry(const Kelvra::Manager::BlockManager& block) {
+    using Kelvra::Controller::BlockController;
+    using Kelvra::Controller::BridgeBlockController;
+    const auto* collider = block.GetComponent<platform::BoxCollider>();
+    const platform::GameObject* stack = block.StackingBlocks.Get();
+    const platform::GameObject* splat = block.splat.Get();
+    Json entry{{"object", block.gameObject().Name()},
+               {"kind", "plain"},
+               {"hp", block.BlockHp()},
+               {"collider", !collider ? "none" : collider->IsTrigger() ? "trigger" : "solid"},
+               {"stack_y", stack ? Json(stack->transform().LocalPosition().y) : Json(nullptr)},
+               {"cubes_active", nullptr},
+               {"splat_active", splat ? Json(splat->ActiveSelf()) : Json(nullptr)}};
+    if (const auto* stacked = block.GetComponent<BlockController>()) {
+        entry["kind"] = "stacked";
+        entry["cubes_active"] = stacked->ActiveCubeCount();
+    } else if (const auto* bridge = block.GetComponent<BridgeBlockController>()) {
+        entry["kind"] = "bridge";
+        const platform::GameObject* piece = bridge->block_1.Get();
+        entry["cubes_active"] = piece && piece->ActiveSelf() ? 1 : 0;
+    }
+    return entry;
 }
 
 }  // namespace
@@ -46,6 +75,13 @@ void RegisterGameStateSections() {
         if (dialogs)
             for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
+    });
+    platform::StateDump::Register("blocks", [] {
+        Json blocks = Json::array();
+        if (platform::Engine::HasCurrent())
+            for (const auto* block : platform::Engine::Current().FindObjectsOfType<Kelvra::Manager::BlockManager>())
+                blocks.push_back(BlockEntry(*block));
+        return blocks;
     });
     platform::StateDump::Register("level_count", [] { return RecordValue(&Kelvra::Model::Player::LevelCount); });
     platform::StateDump::Register("play_count", [] { return RecordValue(&Kelvra::Model::Player::PlayCount); });
