@@ -9,12 +9,14 @@
 #include "LocalizeText3D.h"
 #include "Manager/BallManager.h"
 #include "Manager/BlockManager.h"
+#include "Manager/BlockRowManager.h"
 #include "Manager/DialogManager.h"
 #include "Manager/FloorManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Manager/TimeManager.h"
 #include "Model/Player.h"
+#include "Util/ObjectPool.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
@@ -38,6 +40,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     // Manager
     registry.Add<Kelvra::Manager::BallManager>("BallManager");
     registry.Add<Kelvra::Manager::BlockManager>("BlockManager");
+    registry.Add<Kelvra::Manager::BlockRowManager>("BlockRowManager");
     registry.Add<Kelvra::Manager::DialogManager>("DialogManager");
     registry.Add<Kelvra::Manager::FloorManager>("FloorManager");
     registry.Add<Kelvra::Manager::MoneyManager>("MoneyManager");
@@ -46,4 +49,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
 
     // Model
     registry.Add<Kelvra::Model::Player>("Player");
+
+    // Util
+    registry.Add<Kelvra::Util::ObjectPool>("ObjectPool");
 }

@@ -6,6 +6,8 @@
 #include "EncryptedPrefs.h"
 #include "Localize.h"
 #include "Manager/BlockManager.h"
+#include "Manager/BlockRowManager.h"
+#include "Manager/FloorManager.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
@@ -58,6 +60,39 @@ Json BlockEntry(const Kelvra::Manager::BlockManager& block) {
     return entry;
 }
 
+Json FloorsEntry() {
+    auto* floors = platform::Engine::HasCurrent() ? platform::FindObjectOfType<Kelvra::Manager::FloorManager>() : nullptr;
+    if (!floors) return nullptr;
+    Json bases = Json::array();
+    for (const platform::GameObject* base : platform::FindAllWithTag(Kelvra::Manager::FloorManager::BASE_TAG))
+        bases.push_back(base->Name());
+    return Json{{"baseLineNum", floors->baseLineNum},
+                {"blockRowCount", floors->blockRowCount},
+                {"baseCount", floors->baseCount},
+                {"bases", bases}};
+}
+
+Json CourseEntry() {
+    using Kelvra::Manager::BlockRowManager;
+    auto* course = platform::Engine::HasCurrent() ? BlockRowManager::Instance() : nullptr;
+    if (!course) return nullptr;
+    const platform::GameObject* marker = course->BestDistanceMarker();
+    return Json{{"check_point_count", course->CheckPointCount},
+                {"loop_count", course->loopCount},
+                {"goal_checkpoint", course->goalCheckpoint},
+                {"checkpointPosZ", BlockRowManager::checkpointPosZ},
+                {"newCheckpointPosZ", BlockRowManager::newCheckpointPosZ},
+                {"best_distance", marker ? Json(marker->transform().Position().z) : Json(nullptr)}};
+}
+
+Json RowPoolEntry() {
+    using Kelvra::Manager::BlockRowManager;
+    auto* course = platform::Engine::HasCurrent() ? BlockRowManager::Instance() : nullptr;
+    const Kelvra::Util::ObjectPool* pool = course ? course->_pool.Get() : nullptr;
+    if (!pool) return nullptr;
+    return Json{{"size", pool->Size()}, {"active", pool->ActiveCount()}, {"dead", pool->DeadCount()}};
+}
+
 }  // namespace
 
 void RegisterGameStateSections() {
@@ -81,6 +116,9 @@ void RegisterGameStateSections() {
             for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
     });
+    platform::StateDump::Register("floors", FloorsEntry);
+    platform::StateDump::Register("row_pool", RowPoolEntry);
+    platform::StateDump::Register("course", CourseEntry);
     platform::StateDump::Register("blocks", [] {
         Json blocks = Json::array();
         if (platform::Engine::HasCurrent())
