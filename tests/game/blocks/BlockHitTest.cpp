@@ -247,19 +247,23 @@ TEST_F(StackedBlock, NoVibrationWhenSwitchedOffOrWithoutAMotor) {
 
 // Content missing from a block skips only the step that needs it.
 TEST_F(StackedBlock, MissingPartsSkipOnlyTheirOwnStep) {
-    platform::GameObject& block = Stacked(2);
+    platform::GameObject& block = Stacked(3);
     auto& handler = Handler(block);
     handler.subPs.Reset();
     handler.splat.Reset();
     Model(block).StackingBlocks.Reset();
     auto& disk = Disk();
     Frames(1);
-    handler.OnTriggerBegin(disk);
-    handler.OnTriggerBegin(disk);
+    ASSERT_EQ(Model(block).BlockHp(), 3);
+    platform::GameObject* second = handler.Cube(2);
+    handler.block_2.Reset();  // the second hit finds no cube to take off
+    for (int i = 0; i < 3; ++i) handler.OnTriggerBegin(disk);
     Frames(2);
     EXPECT_EQ(Model(block).BlockHp(), 0);
     EXPECT_FALSE(handler.Cube(1)->ActiveSelf());
-    EXPECT_EQ(Vibrations(), (std::vector<std::int64_t>{25, 50}));
+    EXPECT_TRUE(second->ActiveSelf());
+    EXPECT_EQ(handler.damaged_count, 2);
+    EXPECT_EQ(Vibrations(), (std::vector<std::int64_t>{25, 25, 50}));
     EXPECT_EQ(ColliderKind(block), "none");
     EXPECT_FALSE(block.FindChild("Splat")->ActiveSelf());
 }
