@@ -3,6 +3,7 @@
 #include "AppUtil.h"
 #include "Controller/BlockController.h"
 #include "Controller/BridgeBlockController.h"
+#include "DiskController.h"
 #include "Controller/CameraController.h"
 #include "Controller/PlayerController.h"
 #include "Extensions/ObservableLongPointerDownTrigger.h"
@@ -35,6 +36,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     platform::RegisterUiComponents(registry);
 
     // Global namespace
+    registry.Add<DiskController>("DiskController");
     registry.Add<LocalizeText>("LocalizeText");
     registry.Add<LocalizeText3D>("LocalizeText3D");
 
