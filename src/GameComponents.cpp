@@ -26,7 +26,7 @@
 #include "UI/ButtonVibration.h"
 #include "Util/ObjectPool.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/ui/UiComponents.h"
 

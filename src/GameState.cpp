@@ -20,7 +20,7 @@
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -33,7 +33,7 @@ namespace {
 using platform::Json;
 
 Kelvra::Model::Player* Record() {
-    auto* manager = platform::Engine::HasCurrent() ? Kelvra::Manager::PlayerDataManager::Instance() : nullptr;
+    auto* manager = Kelvra::Manager::PlayerDataManager::Instance();
     return manager ? manager->player.Get() : nullptr;
 }
 
@@ -69,7 +69,7 @@ Json BlockEntry(const Kelvra::Manager::BlockManager& block) {
 }
 
 Json FloorsEntry() {
-    auto* floors = platform::Engine::HasCurrent() ? platform::FindObjectOfType<Kelvra::Manager::FloorManager>() : nullptr;
+    auto* floors = platform::FindObjectOfType<Kelvra::Manager::FloorManager>();
     if (!floors) return nullptr;
     Json bases = Json::array();
     for (const platform::GameObject* base : platform::FindAllWithTag(Kelvra::Manager::FloorManager::BASE_TAG))
@@ -82,7 +82,7 @@ Json FloorsEntry() {
 
 Json CourseEntry() {
     using Kelvra::Manager::BlockRowManager;
-    auto* course = platform::Engine::HasCurrent() ? BlockRowManager::Instance() : nullptr;
+    auto* course = BlockRowManager::Instance();
     if (!course) return nullptr;
     const platform::GameObject* marker = course->BestDistanceMarker();
     return Json{{"check_point_count", course->CheckPointCount},
@@ -95,22 +95,20 @@ Json CourseEntry() {
 
 Json RowPoolEntry() {
     using Kelvra::Manager::BlockRowManager;
-    auto* course = platform::Engine::HasCurrent() ? BlockRowManager::Instance() : nullptr;
+    auto* course = BlockRowManager::Instance();
     const Kelvra::Util::ObjectPool* pool = course ? course->_pool.Get() : nullptr;
     if (!pool) return nullptr;
     return Json{{"size", pool->Size()}, {"active", pool->ActiveCount()}, {"dead", pool->DeadCount()}};
 }
 
 Kelvra::Controller::PlayerController* Runner() {
-    return platform::Engine::HasCurrent()
-               ? platform::Engine::Current().FindObjectOfType<Kelvra::Controller::PlayerController>()
-               : nullptr;
+    return platform::FindObjectOfType<Kelvra::Controller::PlayerController>();
 }
 
 // The names of a container's disks in slot order (by their distance along the stack).
 Json StackNames(std::string_view containerTag) {
     Json names = Json::array();
-    platform::GameObject* container = platform::Engine::Current().FindWithTag(containerTag);
+    platform::GameObject* container = platform::FindWithTag(containerTag);
     if (!container) return names;
     std::vector<std::pair<float, std::string>> disks;
     for (std::size_t i = 0; i < container->ChildCount(); ++i) {
@@ -125,10 +123,10 @@ Json StackNames(std::string_view containerTag) {
 }
 
 Json DiskState() {
-    if (!platform::Engine::HasCurrent()) return Json(nullptr);
+    if (!platform::CurrentEngine()) return Json(nullptr);
     int loose = 0;
     int broken = 0;
-    for (DiskController* disk : platform::Engine::Current().FindObjectsOfType<DiskController>()) {
+    for (DiskController* disk : platform::FindObjectsOfType<DiskController>()) {
         const platform::GameObject* parent = disk->gameObject().Parent();
         const bool carried = parent && (parent->CompareTag(DiskController::LEFT_CONTAINER_TAG) ||
                                         parent->CompareTag(DiskController::RIGHT_CONTAINER_TAG));
@@ -145,9 +143,9 @@ Json DiskState() {
 
 Json CameraState() {
     using Kelvra::Controller::CameraController;
-    if (!platform::Engine::HasCurrent()) return Json(nullptr);
+    if (!platform::CurrentEngine()) return Json(nullptr);
     const platform::Camera* camera = platform::Camera::Main();
-    const CameraController* controller = platform::Engine::Current().FindObjectOfType<CameraController>();
+    const CameraController* controller = platform::FindObjectOfType<CameraController>();
     if (!camera && !controller) return Json(nullptr);
     Json state = Json::object();
     if (camera) {
@@ -183,10 +181,8 @@ void RegisterGameStateSections() {
     });
     platform::StateDump::Register("dialogs", [] {
         Json open = Json::array();
-        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
-        if (dialogs)
-            for (auto id : dialogs->OpenDialogIds())
-                open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
+        if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
+            for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
     });
     platform::StateDump::Register("floors", FloorsEntry);
@@ -194,15 +190,13 @@ void RegisterGameStateSections() {
     platform::StateDump::Register("course", CourseEntry);
     platform::StateDump::Register("blocks", [] {
         Json blocks = Json::array();
-        if (platform::Engine::HasCurrent())
-            for (const auto* block : platform::Engine::Current().FindObjectsOfType<Kelvra::Manager::BlockManager>())
-                blocks.push_back(BlockEntry(*block));
+        for (const auto* block : platform::FindObjectsOfType<Kelvra::Manager::BlockManager>())
+            blocks.push_back(BlockEntry(*block));
         return blocks;
     });
     platform::StateDump::Register("interface", [] {
         Json open = Json::object();
-        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
-        if (dialogs)
+        if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
             for (auto id : dialogs->OpenDialogIds())
                 if (platform::GameObject* dialog = dialogs->GetDialog(id))
                     open[dialog->Name()] = platform::DescribeInterface(*dialog);
@@ -212,11 +206,9 @@ void RegisterGameStateSections() {
     // The main camera's view and place, and the camera controller's window and checkpoint.
     platform::StateDump::Register("camera", CameraState);
     platform::StateDump::Register("engine", [] {
-        return Json{
-            {"targetFrameRate",
-             platform::Engine::HasCurrent() ? Json(platform::Time::TargetFrameRate()) : Json(nullptr)},
-            {"logRequested", platform::Log::Requested()},
-            {"logEnabled", platform::Log::Enabled()}};
+        return Json{{"targetFrameRate", platform::Time::TargetFrameRate()},
+                    {"logRequested", platform::Log::Requested()},
+                    {"logEnabled", platform::Log::Enabled()}};
     });
     platform::StateDump::Register("level_count",
                                   [] { return RecordValue(&Kelvra::Model::Player::LevelCount); });

@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/ParticleEffect.h"
+#include "platform/scene/ParticleEffect.h"
 
 namespace Kelvra::Controller {
 

@@ -7,7 +7,7 @@
 
 #include "GameState.h"
 #include "game/blocks/BlockWorld.h"
-#include "platform/core/ParticleEffect.h"
+#include "platform/scene/ParticleEffect.h"
 #include "platform/scene/SpriteRenderer.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "Util/Constants.h"
 #include "game/blocks/BlockWorld.h"
-#include "platform/core/ParticleEffect.h"
-#include "platform/core/ShapeRenderer.h"
+#include "platform/scene/ParticleEffect.h"
+#include "platform/scene/ShapeRenderer.h"
 #include "platform/scene/SpriteRenderer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/blocks/BlockWorld.h"
-#include "platform/core/ParticleEffect.h"
+#include "platform/scene/ParticleEffect.h"
 #include "platform/scene/SpriteRenderer.h"
 
 namespace {
