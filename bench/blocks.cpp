@@ -34,8 +34,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -62,7 +66,8 @@ public:
         engine_->AddModule(*tweens_);
         for (int i = 0; i < kBlocks; ++i) {
             const int cubes = 1 + i % 10;
-            platform::GameObject* block = platform::Instantiate("Prefabs/Blocks/Block_" + std::to_string(cubes));
+            platform::GameObject* block =
+                platform::Instantiate("Prefabs/Blocks/Block_" + std::to_string(cubes));
             block->transform().SetPosition({i % 2 ? 2.6f : -2.6f, 0, 10.0f + 4.0f * static_cast<float>(i)});
             blocks_.push_back(block->GetComponent<Kelvra::Manager::BlockManager>());
         }
@@ -71,7 +76,8 @@ public:
             for (int k = 0; k < kDisksPerArm; ++k) {
                 platform::GameObject& disk = engine_->CreateObject("Disk", rig_);
                 disk.SetTag("Disk");
-                disk.transform().SetLocalPosition({static_cast<float>(side) * (1.6f + 0.28f * static_cast<float>(k)), 1, 0});
+                disk.transform().SetLocalPosition(
+                    {static_cast<float>(side) * (1.6f + 0.28f * static_cast<float>(k)), 1, 0});
                 disk.transform().SetLocalScale({0.2f, 0.8f, 0.8f});
                 disk.AddComponent<platform::RigidBody>().SetIsKinematic(true);
                 disk.AddComponent<platform::BoxCollider>().SetIsTrigger(true);

@@ -11,7 +11,7 @@
 namespace Kelvra::Controller {
 
 platform::GameObject* BlockController::Cube(int number) const {
-    static constexpr platform::Handle<platform::GameObject> BlockController::* cubes[CUBE_COUNT] = {
+    static constexpr platform::Handle<platform::GameObject> BlockController::*cubes[CUBE_COUNT] = {
         &BlockController::block_1, &BlockController::block_2, &BlockController::block_3,
         &BlockController::block_4, &BlockController::block_5, &BlockController::block_6,
         &BlockController::block_7, &BlockController::block_8, &BlockController::block_9,
@@ -80,12 +80,15 @@ void BlockController::ShowSplatEffect() {
     }
     const SplatShown shown = ShowSplat(*mark, splat_1, splat_2, splat_3);
     platform::EventLog::Emit("block_destroyed", [&] {
-        return platform::Json{{"object", gameObject().Name()}, {"splat", shown.picture}, {"turn", shown.turn}};
+        return platform::Json{
+            {"object", gameObject().Name()}, {"splat", shown.picture}, {"turn", shown.turn}};
     });
 }
 
-BlockController::SplatShown BlockController::ShowSplat(platform::GameObject& mark, const std::string& picture1,
-                                                       const std::string& picture2, const std::string& picture3) {
+BlockController::SplatShown BlockController::ShowSplat(platform::GameObject& mark,
+                                                       const std::string& picture1,
+                                                       const std::string& picture2,
+                                                       const std::string& picture3) {
     SplatShown shown;
     if (auto* renderer = mark.GetComponent<platform::SpriteRenderer>()) {
         shown.turn = platform::Random::Range(0, 359);

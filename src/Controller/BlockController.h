@@ -74,8 +74,8 @@ public:
     };
     // Turns the splat's picture about its own z by 0 to 358 degrees, gives it one of the three pictures
     // at random and shows it; a splat without a sprite renderer is only shown.
-    static SplatShown ShowSplat(platform::GameObject& mark, const std::string& picture1, const std::string& picture2,
-                                const std::string& picture3);
+    static SplatShown ShowSplat(platform::GameObject& mark, const std::string& picture1,
+                                const std::string& picture2, const std::string& picture3);
 
 private:
     void Vibrate();

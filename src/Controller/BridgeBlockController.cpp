@@ -28,10 +28,14 @@ void BridgeBlockController::OnTriggerBegin(platform::Collider& other) {
     if (auto* collider = GetComponent<platform::BoxCollider>()) platform::Destroy(*collider);
     if (auto* body = GetComponent<platform::RigidBody>()) platform::Destroy(*body);
     platform::EventLog::Emit("block_hit", [&] {
-        return platform::Json{
-            {"object", gameObject().Name()}, {"kind", "bridge"}, {"hp_before", hpBefore}, {"damaged_count", 0}};
+        return platform::Json{{"object", gameObject().Name()},
+                              {"kind", "bridge"},
+                              {"hp_before", hpBefore},
+                              {"damaged_count", 0}};
     });
-    platform::EventLog::Emit("bridge_opened", [&] { return platform::Json{{"object", gameObject().Name()}}; });
+    platform::EventLog::Emit("bridge_opened", [&] {
+        return platform::Json{{"object", gameObject().Name()}};
+    });
 }
 
 void BridgeBlockController::DestroyBlock() {
@@ -41,7 +45,8 @@ void BridgeBlockController::DestroyBlock() {
         const float size = platform::Random::Range(SPLAT_SCALE_MIN, SPLAT_SCALE_MAX);
         mark->transform().SetLocalScale({size, size, 1});
         platform::EventLog::Emit("block_destroyed", [&] {
-            return platform::Json{{"object", gameObject().Name()}, {"splat", shown.picture}, {"turn", shown.turn}};
+            return platform::Json{
+                {"object", gameObject().Name()}, {"splat", shown.picture}, {"turn", shown.turn}};
         });
     }
     if (Vibration::CanVibrate()) Vibration::Vibrate(DESTROY_VIBRATION_MS);

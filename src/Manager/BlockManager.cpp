@@ -3,9 +3,9 @@
 #include "Vibration.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/ParticleEffect.h"
 #include "platform/scene/ShapeRenderer.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 

@@ -87,8 +87,8 @@ void BlockRowManager::InstantiateBlockRow(std::int32_t r) {
             row->SetParent(base, true);
         } else if (missingBaseReported_ != CheckPointCount) {
             missingBaseReported_ = CheckPointCount;
-            platform::Log::Warn("there is no floor base '{}'; the rows of section {} stand without one", baseName,
-                                CheckPointCount);
+            platform::Log::Warn("there is no floor base '{}'; the rows of section {} stand without one",
+                                baseName, CheckPointCount);
         }
     }
     // An empty entry keeps the index of every later row equal to its row number.
@@ -99,7 +99,8 @@ void BlockRowManager::CreateBlockRows(std::int32_t r) {
     if (r < 0 || static_cast<std::size_t>(r) >= list_blockRow_.size()) return;
     platform::GameObject* row = list_blockRow_[static_cast<std::size_t>(r)].Get();
     if (!row) return;
-    for (std::size_t k = 0; k < row->ChildCount(); ++k) CreateBlockRow(row->Child(k), r, static_cast<std::int32_t>(k));
+    for (std::size_t k = 0; k < row->ChildCount(); ++k)
+        CreateBlockRow(row->Child(k), r, static_cast<std::int32_t>(k));
 }
 
 void BlockRowManager::CreateBlockRow(platform::GameObject& child, std::int32_t r, std::int32_t k) {
@@ -118,8 +119,10 @@ void BlockRowManager::CreateBlockRow(platform::GameObject& child, std::int32_t r
     child.SetActive(true);
     auto* block = child.GetComponent<BlockManager>();
     if (!block) return;
-    const std::int64_t hp = static_cast<std::int64_t>(v) + static_cast<std::int64_t>(ADD_LOOP_BLOCK_HP) * (pass - 1);
-    block->SetBlockHp(static_cast<std::int32_t>(std::min<std::int64_t>(hp, std::numeric_limits<std::int32_t>::max())));
+    const std::int64_t hp =
+        static_cast<std::int64_t>(v) + static_cast<std::int64_t>(ADD_LOOP_BLOCK_HP) * (pass - 1);
+    block->SetBlockHp(
+        static_cast<std::int32_t>(std::min<std::int64_t>(hp, std::numeric_limits<std::int32_t>::max())));
     block->SetRow(r + 1);
     block->SetCol(k + 1);
 }

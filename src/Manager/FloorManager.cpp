@@ -39,7 +39,8 @@ void FloorManager::createBase(std::int32_t createNum) {
     if (createNum <= 0) return;
     auto source = baseLine.Empty() ? nullptr : platform::Resources::LoadTemplate(baseLine.path);
     if (!source) {
-        platform::Log::Error("the floor manager has no floor base template ('{}'); no base is created", baseLine.path);
+        platform::Log::Error("the floor manager has no floor base template ('{}'); no base is created",
+                             baseLine.path);
         return;
     }
     std::int64_t i = baseLineNum == 0 ? 1 : baseLineNum;
@@ -51,7 +52,9 @@ void FloorManager::createBase(std::int32_t createNum) {
         base->transform().SetPosition({0, 0, z});
         base->transform().SetRotation({1, 0, 0, 0});
         base->SetName(source->root.name + "_" + std::to_string(i + 1));
-        platform::EventLog::Emit("floor_base_created", [&] { return platform::Json{{"name", base->Name()}, {"z", z}}; });
+        platform::EventLog::Emit("floor_base_created", [&] {
+            return platform::Json{{"name", base->Name()}, {"z", z}};
+        });
         ++i;
         ++baseLineNum;
     }
@@ -93,8 +96,9 @@ void FloorManager::deleteBase() {
     if (checkpoint) platform::DestroyImmediate(*checkpoint);
     ++baseCount;
     platform::EventLog::Emit("floor_base_deleted", [&] {
-        return platform::Json{{"name", hadBase ? platform::Json(baseName) : platform::Json(nullptr)},
-                              {"checkpoint", hadCheckpoint ? platform::Json(checkpointName) : platform::Json(nullptr)}};
+        return platform::Json{
+            {"name", hadBase ? platform::Json(baseName) : platform::Json(nullptr)},
+            {"checkpoint", hadCheckpoint ? platform::Json(checkpointName) : platform::Json(nullptr)}};
     });
 }
 

@@ -19,8 +19,8 @@ void ObjectPool::CreatePool(const platform::TemplateRef& obj, std::int32_t maxCo
     _poolObjList.clear();
     template_ = obj.Empty() ? nullptr : platform::Resources::LoadTemplate(obj.path);
     if (!template_) {
-        platform::Log::Error("the pool on '{}' has no template to copy ('{}'); it stays empty", gameObject().Path(),
-                             obj.path);
+        platform::Log::Error("the pool on '{}' has no template to copy ('{}'); it stays empty",
+                             gameObject().Path(), obj.path);
         return;
     }
     for (std::int32_t i = 0; i < maxCount; ++i) {

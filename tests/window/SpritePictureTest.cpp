@@ -6,13 +6,13 @@
 
 #include "PictureChecks.h"
 #include "platform/assets/Resources.h"
-#include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/render/GlWindow.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Light.h"
 #include "platform/scene/ParticleEffect.h"
 #include "platform/scene/ShapeRenderer.h"
-#include "platform/render/GlWindow.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/SpriteRenderer.h"
 
 namespace window_test {
@@ -67,11 +67,13 @@ protected:
         for (int i = 0; i < frames; ++i) engine_->Frame(1.0f / 60.0f);
         Picture picture = window_->Read(renderer_->Area());
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        platform::render::SavePng(picture,
-                                  std::filesystem::path(::testing::TempDir()) / ("diskrider_" + name + ".png"));
+        platform::render::SavePng(
+            picture, std::filesystem::path(::testing::TempDir()) / ("diskrider_" + name + ".png"));
         return picture;
     }
-    static Region Around(float left, float top, float right, float bottom) { return {"area", left, top, right, bottom}; }
+    static Region Around(float left, float top, float right, float bottom) {
+        return {"area", left, top, right, bottom};
+    }
 
     std::unique_ptr<platform::render::GlWindow> window_;
     std::unique_ptr<platform::Engine> engine_;

@@ -36,12 +36,20 @@ TEST(BlockRun, EachDiskThroughABlockIsOneHitAndTheStackSinksAUnitAHit) {
 
     const auto blocks = Blocks(run);
     // Two cubes, two disks: destroyed, out of sight, its splat on the ground and no collider left.
-    EXPECT_EQ(blocks.at("BlockLeft1"), (Json{{"object", "BlockLeft1"}, {"kind", "stacked"}, {"hp", 0},
-                                             {"collider", "none"}, {"stack_y", -100.0}, {"cubes_active", 1},
+    EXPECT_EQ(blocks.at("BlockLeft1"), (Json{{"object", "BlockLeft1"},
+                                             {"kind", "stacked"},
+                                             {"hp", 0},
+                                             {"collider", "none"},
+                                             {"stack_y", -100.0},
+                                             {"cubes_active", 1},
                                              {"splat_active", true}}));
     // Three cubes, two disks: one cube left, two units down, still a trigger.
-    EXPECT_EQ(blocks.at("BlockRight1"), (Json{{"object", "BlockRight1"}, {"kind", "stacked"}, {"hp", 1},
-                                              {"collider", "trigger"}, {"stack_y", -2.0}, {"cubes_active", 1},
+    EXPECT_EQ(blocks.at("BlockRight1"), (Json{{"object", "BlockRight1"},
+                                              {"kind", "stacked"},
+                                              {"hp", 1},
+                                              {"collider", "trigger"},
+                                              {"stack_y", -2.0},
+                                              {"cubes_active", 1},
                                               {"splat_active", false}}));
     // The surviving hits vibrated 25 ms each, the destroying one 50 ms.
     EXPECT_EQ(Count(run, "vibrate", {{"ms", 25}}), 3);

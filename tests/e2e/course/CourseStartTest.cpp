@@ -11,7 +11,8 @@ using e2etest::HeadlessRun;
 using platform::Json;
 
 // A short headless run (two frames by default) with a fresh store.
-HeadlessRun FreshStart(const std::vector<std::string>& extra = {}, const std::string& script = "", int frames = 2) {
+HeadlessRun FreshStart(const std::vector<std::string>& extra = {}, const std::string& script = "",
+                       int frames = 2) {
     HeadlessRun run(script, frames, extra);
     EXPECT_EQ(run.exitCode, 0);
     return run;
@@ -32,7 +33,9 @@ TEST(CourseStart, AFreshStoreDumpsTheLayout) {
                                          {"newCheckpointPosZ", {74.0, 142.0}},
                                          {"best_distance", nullptr}}));
     EXPECT_EQ(run.state["row_pool"], (Json{{"size", 102}, {"active", 68}, {"dead", 0}}));
-    EXPECT_EQ(run.state["floors"], (Json{{"baseLineNum", 3}, {"blockRowCount", 1}, {"baseCount", 1},
+    EXPECT_EQ(run.state["floors"], (Json{{"baseLineNum", 3},
+                                         {"blockRowCount", 1},
+                                         {"baseCount", 1},
                                          {"bases", {"base_line_1", "base_line_2", "base_line_3"}}}));
     EXPECT_EQ(Count(run, "floor_base_created"), 2);
     EXPECT_EQ(Count(run, "course_checkpoint"), 2);
@@ -47,7 +50,8 @@ TEST(CourseStart, AStoredBestDistancePlacesTheMarkerThere) {
 
 TEST(CourseStart, ScriptCommandsRemoveAndAddSections) {
     // The layout is made in frame 1; the commands come after it.
-    HeadlessRun run = FreshStart({}, "2 floor delete_row\n2 floor delete_base\n3 course create_section 2\n", 3);
+    HeadlessRun run =
+        FreshStart({}, "2 floor delete_row\n2 floor delete_base\n3 course create_section 2\n", 3);
     EXPECT_EQ(run.state["floors"]["baseCount"], 2);
     EXPECT_EQ(run.state["floors"]["blockRowCount"], 2);
     EXPECT_EQ(run.state["floors"]["bases"], (Json{"base_line_2", "base_line_3"}));

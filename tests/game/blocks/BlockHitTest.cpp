@@ -43,7 +43,8 @@ TEST_F(StackedBlock, ThreeCubesTakeTwoBouncesThenFallOutOfSightForGood) {
         EXPECT_EQ(Model(block).BlockHp(), hits[i].hpAfter);
         EXPECT_EQ(Handler(block).damaged_count, hits[i].damagedCount);
         for (int cube = 1; cube <= 3; ++cube)
-            EXPECT_EQ(Handler(block).Cube(cube)->ActiveSelf(), hits[i].cubesActive[cube - 1]) << "block_" << cube;
+            EXPECT_EQ(Handler(block).Cube(cube)->ActiveSelf(), hits[i].cubesActive[cube - 1])
+                << "block_" << cube;
         EXPECT_NEAR(StackY(block), hits[i].restY, 1e-4);
         EXPECT_EQ(Vibrations(), hits[i].vibrations);
     }
@@ -53,9 +54,12 @@ TEST_F(StackedBlock, ThreeCubesTakeTwoBouncesThenFallOutOfSightForGood) {
     EXPECT_FLOAT_EQ(StackY(block), -100.0f);
 
     ASSERT_EQ(Events("block_hit").size(), 3u);
-    EXPECT_EQ(Events("block_hit")[2],
-              (Json{{"frame", Events("block_hit")[2]["frame"]}, {"event", "block_hit"}, {"object", "Block_3(Clone)"},
-                    {"kind", "stacked"}, {"hp_before", 1}, {"damaged_count", 2}}));
+    EXPECT_EQ(Events("block_hit")[2], (Json{{"frame", Events("block_hit")[2]["frame"]},
+                                            {"event", "block_hit"},
+                                            {"object", "Block_3(Clone)"},
+                                            {"kind", "stacked"},
+                                            {"hp_before", 1},
+                                            {"damaged_count", 2}}));
     std::vector<std::pair<int, bool>> damaged;
     for (const auto& event : Events("block_damaged")) damaged.emplace_back(event["hp"], event["destroyed"]);
     EXPECT_EQ(damaged, (std::vector<std::pair<int, bool>>{{2, false}, {1, false}, {0, true}}));
@@ -73,8 +77,8 @@ TEST_F(StackedBlock, QuickHitsEndWhereSlowHitsDo) {
         int hp;
     };
     const std::vector<Case> cases = {
-        {5, 3, 60, -3.0f, 2},  {5, 3, 3, -3.0f, 2},   {5, 3, 1, -3.0f, 2},   {10, 9, 3, -9.0f, 1},
-        {10, 9, 1, -9.0f, 1},  {10, 10, 3, -100.0f, 0}, {10, 10, 1, -100.0f, 0}, {3, 3, 3, -100.0f, 0},
+        {5, 3, 60, -3.0f, 2}, {5, 3, 3, -3.0f, 2},     {5, 3, 1, -3.0f, 2},     {10, 9, 3, -9.0f, 1},
+        {10, 9, 1, -9.0f, 1}, {10, 10, 3, -100.0f, 0}, {10, 10, 1, -100.0f, 0}, {3, 3, 3, -100.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.cubes) + " cubes, " + std::to_string(c.hits) + " hits " +
@@ -162,7 +166,8 @@ TEST_F(StackedBlock, WithNoCubeStandingTheFirstDiskDestroysIt) {
 TEST_F(StackedBlock, OnlyDisksHitIt) {
     platform::GameObject& block = Stacked(3);
     std::vector<platform::BoxCollider*> others;
-    for (const char* tag : {"Untagged", "ball", "disk", "Disk ", "Gate", "DiskContainerLeft"}) others.push_back(&Thing(tag));
+    for (const char* tag : {"Untagged", "ball", "disk", "Disk ", "Gate", "DiskContainerLeft"})
+        others.push_back(&Thing(tag));
     Frames(1);
     for (auto* other : others) Handler(block).OnTriggerBegin(*other);
     Frames(30);
@@ -193,7 +198,8 @@ TEST_F(StackedBlock, TwoDisksInOneStepOnTheLastHitPointSplatTwiceAndRemoveTheCol
     // Both turns add up on the splat, about its own z.
     const float turned = destroyed[0]["turn"].get<float>() + destroyed[1]["turn"].get<float>();
     const platform::Quat expected = platform::EulerToQuat({90, 0, 0}) * platform::EulerToQuat({0, 0, turned});
-    EXPECT_NEAR(std::abs(glm::dot(block.FindChild("Splat")->transform().LocalRotation(), expected)), 1.0f, 1e-5);
+    EXPECT_NEAR(std::abs(glm::dot(block.FindChild("Splat")->transform().LocalRotation(), expected)), 1.0f,
+                1e-5);
     EXPECT_EQ(ColliderKind(block), "none");
     EXPECT_EQ(block.GetComponents<platform::BoxCollider>().size(), 0u);
     EXPECT_TRUE(platform::Log::Captured().empty()) << platform::Log::Captured().front();
@@ -300,10 +306,20 @@ TEST_F(StackedBlock, TheStateDumpDescribesEveryBlock) {
     Frames(40);
     const Json blocks = platform::StateDump::Collect()["blocks"];
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(blocks[0], (Json{{"object", "Left"}, {"kind", "stacked"}, {"hp", 2}, {"collider", "trigger"},
-                               {"stack_y", -1.0f}, {"cubes_active", 2}, {"splat_active", false}}));
-    EXPECT_EQ(blocks[1], (Json{{"object", "Pane"}, {"kind", "bridge"}, {"hp", 1}, {"collider", "none"},
-                               {"stack_y", nullptr}, {"cubes_active", 0}, {"splat_active", nullptr}}));
+    EXPECT_EQ(blocks[0], (Json{{"object", "Left"},
+                               {"kind", "stacked"},
+                               {"hp", 2},
+                               {"collider", "trigger"},
+                               {"stack_y", -1.0f},
+                               {"cubes_active", 2},
+                               {"splat_active", false}}));
+    EXPECT_EQ(blocks[1], (Json{{"object", "Pane"},
+                               {"kind", "bridge"},
+                               {"hp", 1},
+                               {"collider", "none"},
+                               {"stack_y", nullptr},
+                               {"cubes_active", 0},
+                               {"splat_active", nullptr}}));
 }
 
 }  // namespace

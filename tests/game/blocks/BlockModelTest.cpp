@@ -60,8 +60,8 @@ TEST_F(BlockModel, DestroyedAndThroughFollowTheHitPoints) {
         bool destroy;
         bool through;
     };
-    for (const Case& c : std::vector<Case>{{3, false, false}, {2, false, false}, {1, true, false}, {0, true, true},
-                                           {-4, true, true}}) {
+    for (const Case& c : std::vector<Case>{
+             {3, false, false}, {2, false, false}, {1, true, false}, {0, true, true}, {-4, true, true}}) {
         BlockManager& model = Bare(c.hp);
         EXPECT_EQ(model.isDestroy(), c.destroy) << c.hp;
         EXPECT_EQ(model.isThrough(), c.through) << c.hp;
@@ -96,7 +96,8 @@ TEST_F(BlockModel, ASurvivingHitBouncesOneUnitDownOverTheBounceTime) {
 }
 
 TEST_F(BlockModel, SetScaleShiftsTheStackForward) {
-    for (const auto& [hp, shift] : std::vector<std::pair<std::int32_t, float>>{{10, 0.0f}, {7, 0.9f}, {0, 3.0f}}) {
+    for (const auto& [hp, shift] :
+         std::vector<std::pair<std::int32_t, float>>{{10, 0.0f}, {7, 0.9f}, {0, 3.0f}}) {
         BlockManager& model = Bare(1);
         model.StackingBlocks->transform().SetLocalPosition({0, 0, 1});
         model.SetScale(hp);
@@ -121,7 +122,8 @@ TEST_F(BlockModel, MaterialsGoToTheirRenderers) {
     model.setMaterial(0, std::string(SHADER::COLOR_BLOCK) + "3");
     EXPECT_EQ(model.GetComponent<platform::ShapeRenderer>()->MaterialPath(), "Material/block/block_3");
     model.setMaterialSplat(std::string(SHADER::COLOR_SPLAT_FEVER) + "2");
-    EXPECT_EQ(model.splat->GetComponent<platform::SpriteRenderer>()->MaterialPath(), "Material/splats/splat_fever_2");
+    EXPECT_EQ(model.splat->GetComponent<platform::SpriteRenderer>()->MaterialPath(),
+              "Material/splats/splat_fever_2");
 
     // Without the renderers nothing happens.
     platform::GameObject& lone = engine->CreateObject("Lone");

@@ -46,7 +46,8 @@ protected:
         platform::Log::CaptureForTests(true);
         platform::Log::ClearCaptured();
         events.clear();
-        platform::EventLog::SetSink([this](const std::string& line) { events.push_back(platform::Json::parse(line)); });
+        platform::EventLog::SetSink(
+            [this](const std::string& line) { events.push_back(platform::Json::parse(line)); });
         engine = std::make_unique<platform::Engine>();
         physics = std::make_unique<platform::PhysicsWorld>();
         tweens = std::make_unique<platform::TweenSystem>();

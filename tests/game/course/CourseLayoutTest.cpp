@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -150,14 +149,16 @@ TEST_F(CourseLayout, FurtherSectionsFollowOnAndThePoolGrowsWhenItRunsOut) {
 }
 
 TEST_F(CourseLayout, CheckpointsCycleThroughTheSevenAreasThenStayOnTheSecond) {
-    const std::vector<std::pair<int, int>> cases = {{1, 1}, {2, 2}, {7, 7},   {8, 1},  {14, 7}, {15, 1},
+    const std::vector<std::pair<int, int>> cases = {{1, 1},  {2, 2},  {7, 7},  {8, 1},  {14, 7}, {15, 1},
                                                     {21, 7}, {22, 1}, {28, 7}, {29, 2}, {40, 2}};
     for (auto [c, t] : cases) EXPECT_EQ(BlockRowManager::CheckpointTemplateNumber(c), t) << c;
     Start();
     Course().CreateSection(1);
-    EXPECT_EQ(world->Index("course_checkpoint", {{"number", 3}, {"template", "Areas/checkpoint_3"},
-                                                 {"name", "checkpoint_3"}, {"z", 210.0}}),
-              world->Index("course_checkpoint", {{"number", 3}}));
+    EXPECT_EQ(
+        world->Index(
+            "course_checkpoint",
+            {{"number", 3}, {"template", "Areas/checkpoint_3"}, {"name", "checkpoint_3"}, {"z", 210.0}}),
+        world->Index("course_checkpoint", {{"number", 3}}));
     EXPECT_GE(world->Index("course_checkpoint", {{"number", 3}}), 0);
 }
 
@@ -181,7 +182,9 @@ TEST_F(CourseLayout, ADeletedBaseGivesItsRowsBackToThePoolForTheNextSection) {
     EXPECT_EQ(Row(68)->Name(), "block_row1");
     EXPECT_EQ(ParentName(*Row(68)), "base_line_3");
     EXPECT_EQ(Row(68)->transform().Position().z, 144.0f);
-    EXPECT_EQ(world->Index("floor_base_deleted", {{"name", "base_line_1"}, {"checkpoint", "checkpoint_1"}}) >= 0, true);
+    EXPECT_EQ(
+        world->Index("floor_base_deleted", {{"name", "base_line_1"}, {"checkpoint", "checkpoint_1"}}) >= 0,
+        true);
 }
 
 TEST_F(CourseLayout, BothCheckpointListsAreRebuiltOnEverySceneLoad) {
@@ -221,15 +224,17 @@ TEST_F(CourseLayout, TheScriptCommandsDriveTheFloorsAndTheCourse) {
     };
     for (const auto& bad : std::vector<std::vector<std::string>>{{}, {"delete"}, {"delete_row", "2"}})
         EXPECT_FALSE(platform::ScriptCommands::Find("floor")->check(bad).empty());
-    for (const auto& bad :
-         std::vector<std::vector<std::string>>{{}, {"create_section"}, {"create_section", "2x"}, {"make", "1"}})
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {}, {"create_section"}, {"create_section", "2x"}, {"make", "1"}})
         EXPECT_FALSE(platform::ScriptCommands::Find("course")->check(bad).empty());
 
     EXPECT_EQ(command("floor", {"delete_row"}), "");
     EXPECT_EQ(command("floor", {"delete_base"}), "");
     EXPECT_EQ(command("course", {"create_section", "1"}), "");
     const Json state = platform::StateDump::Collect();
-    EXPECT_EQ(state["floors"], (Json{{"baseLineNum", 3}, {"blockRowCount", 2}, {"baseCount", 2},
+    EXPECT_EQ(state["floors"], (Json{{"baseLineNum", 3},
+                                     {"blockRowCount", 2},
+                                     {"baseCount", 2},
                                      {"bases", {"base_line_2", "base_line_3"}}}));
     EXPECT_EQ(state["row_pool"], (Json{{"size", 102}, {"active", 68}, {"dead", 0}}));
     EXPECT_EQ(state["course"]["check_point_count"], 4);

@@ -31,7 +31,8 @@ protected:
     std::vector<std::string> Bases() {
         std::vector<std::string> names;
         for (auto* base : world.engine->FindAllWithTag("base"))
-            names.push_back(base->Name() + "@" + std::to_string(static_cast<int>(base->transform().Position().z)));
+            names.push_back(base->Name() + "@" +
+                            std::to_string(static_cast<int>(base->transform().Position().z)));
         return names;
     }
 
@@ -62,7 +63,8 @@ TEST_F(Floors, CreateBaseAddsBasesAfterTheLastOneKnown) {
         EXPECT_EQ(after, c.added);
         EXPECT_EQ(Manager().baseLineNum, c.knownAfter);
         for (auto* base : world.engine->FindAllWithTag("base"))
-            if (base->Name() != "base_line_1" && base->Name() != "base_line_2" && base->Name() != "base_line_3")
+            if (base->Name() != "base_line_1" && base->Name() != "base_line_2" &&
+                base->Name() != "base_line_3")
                 world.engine->DestroyImmediate(*base);
     }
 }
@@ -126,9 +128,9 @@ TEST_F(Floors, RowChildrenTakeTheirHitPointsFromTheGrid) {
         int loopCount;
     };
     const std::vector<Case> cases = {
-        {0, 0, true, 5, 1},        {680, 0, true, 83, 2},    {1360, 0, true, 161, 3},
-        {0, 1, false, 42, 3},      {0, 2, false, 42, 3},     {0, 3, false, 42, 3},  // 0, below 0, no entry
-        {2, 0, false, 42, 3},      {1, 0, true, INT_MAX - 10, 3},  {681, 0, true, INT_MAX, 2},
+        {0, 0, true, 5, 1},   {680, 0, true, 83, 2},         {1360, 0, true, 161, 3},
+        {0, 1, false, 42, 3}, {0, 2, false, 42, 3},          {0, 3, false, 42, 3},  // 0, below 0, no entry
+        {2, 0, false, 42, 3}, {1, 0, true, INT_MAX - 10, 3}, {681, 0, true, INT_MAX, 2},
     };
     course.loopCount = 1;
     for (const Case& c : cases) {

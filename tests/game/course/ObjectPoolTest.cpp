@@ -16,10 +16,12 @@ using Kelvra::Util::ObjectPool;
 class RowPool : public ::testing::Test {
 protected:
     void SetUp() override {
-        assets.Write("Rows/row", R"({"name": "row", "tag": "block_row", "transform": {"position": [0, 0, 5]}})");
+        assets.Write("Rows/row",
+                     R"({"name": "row", "tag": "block_row", "transform": {"position": [0, 0, 5]}})");
         platform::Log::CaptureForTests(true);
         platform::Log::ClearCaptured();
-        platform::EventLog::SetSink([this](const std::string& line) { events.push_back(platform::Json::parse(line)); });
+        platform::EventLog::SetSink(
+            [this](const std::string& line) { events.push_back(platform::Json::parse(line)); });
         pool = &engine.CreateObject("Pool").AddComponent<ObjectPool>();
     }
     void TearDown() override {
