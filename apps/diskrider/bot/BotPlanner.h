@@ -24,8 +24,8 @@ public:
     // on it, then a missed block; a small part keeps the arms still.
     static float Cost(const BotView& view, const std::vector<const Obstacle*>& pieces, float angle);
 
-    // The boxes of every carried disk with both arms turned to `angle`.
-    static std::vector<Box> StackAt(const BotView& view, float angle);
+    // The corners of every carried disk with both arms turned to `angle`.
+    static std::vector<std::vector<platform::Vec3>> StackAt(const BotView& view, float angle);
 };
 
 }  // namespace bot
