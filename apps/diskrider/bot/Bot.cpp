@@ -25,8 +25,6 @@ constexpr int kReadyFrames = 20;
 constexpr int kResultFramesHeadless = 30;
 constexpr int kResultFramesWindow = 120;
 constexpr int kCollectPressFrames = 6;
-// A new aim error is drawn this often, so a weaker player is off by a while, not jittering.
-constexpr int kAimErrorFrames = 30;
 // The pointer stays this far inside the script screen; beyond it the bot lifts and presses again.
 constexpr float kScreenMargin = 40.0f;
 constexpr float kScriptHeight = 1920.0f;
@@ -78,14 +76,13 @@ std::string Bot::Pointer(const std::string& kind, platform::Vec2 point) {
 
 std::string Bot::Release() { return held_ ? Pointer("up", pointer_) : std::string(); }
 
-float Bot::AimError() {
+float Bot::Aimed(float plan) {
     const float spread = (1.0f - settings_.skill) * kWorstAimDegrees;
-    if (spread <= 0) return 0;
-    if (aimErrorFrames_-- <= 0) {
-        aimErrorFrames_ = kAimErrorFrames;
-        aimError_ = std::normal_distribution<float>(0.0f, spread)(random_);
+    if (std::abs(plan - lastPlan_) >= 1.0f) {
+        lastPlan_ = plan;
+        aimError_ = spread > 0 ? std::normal_distribution<float>(0.0f, spread)(random_) : 0.0f;
     }
-    return aimError_;
+    return std::clamp(plan + aimError_, 0.0f, 90.0f);
 }
 
 std::string Bot::BeforeFrame(int frame, platform::Vec2 scale) {
@@ -122,8 +119,8 @@ std::string Bot::BeforeFrame(int frame, platform::Vec2 scale) {
         const auto delay = static_cast<std::size_t>(
             std::lround((1.0f - settings_.skill) * kSlowestReactionSeconds * 60.0f));
         while (plans_.size() > delay + 1) plans_.pop_front();
-        const float planned = std::clamp(plans_.front() + AimError(), 0.0f, 90.0f);
-        return PlayRun(view.armAngle, planned);
+        const std::optional<float> plan = plans_.front();
+        return PlayRun(view.armAngle, plan ? std::optional<float>(Aimed(*plan)) : std::nullopt);
     }
 
     // Ready: the top dialog (or nothing) is current; a tap on the open play area starts the run.
@@ -138,7 +135,7 @@ std::string Bot::BeforeFrame(int frame, platform::Vec2 scale) {
     return Pointer("down", kHoldPoint);
 }
 
-std::string Bot::PlayRun(float measuredAngle, float plannedAngle) {
+std::string Bot::PlayRun(float measuredAngle, std::optional<float> plannedAngle) {
     if (!held_) {
         // A new press starts aiming from the arms' present tilt.
         holdOriginY_ = kHoldPoint.y;
@@ -146,10 +143,10 @@ std::string Bot::PlayRun(float measuredAngle, float plannedAngle) {
         commandedAngle_ = measuredAngle;
         return Pointer("down", kHoldPoint);
     }
-    if (std::abs(plannedAngle - commandedAngle_) < 0.5f) return {};
-    const float y = holdOriginY_ + kPixelsPerDegree * (plannedAngle - holdStartAngle_) / scale_.y;
+    if (!plannedAngle || std::abs(*plannedAngle - commandedAngle_) < 0.5f) return {};
+    const float y = holdOriginY_ + kPixelsPerDegree * (*plannedAngle - holdStartAngle_) / scale_.y;
     if (y < kScreenMargin || y > kScriptHeight - kScreenMargin) return Release();  // press again next frame
-    commandedAngle_ = plannedAngle;
+    commandedAngle_ = *plannedAngle;
     return Pointer("move", {kHoldPoint.x, y});
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,9 +52,10 @@ private:
 
     std::string Pointer(const std::string& kind, platform::Vec2 point);
     std::string Release();
-    std::string PlayRun(float measuredAngle, float plannedAngle);
+    std::string PlayRun(float measuredAngle, std::optional<float> plannedAngle);
     std::string AfterRun();
-    float AimError();
+    // The tilt aimed at for a plan: off by an error drawn anew whenever the plan changes.
+    float Aimed(float plan);
 
     platform::Engine& engine_;
     Settings settings_;
@@ -73,9 +75,9 @@ private:
     int readyFrames_ = 0;
     int endedFrames_ = 0;
     bool collectPressed_ = false;
-    std::deque<float> plans_;  // the planned tilts of the last frames, newest last
+    std::deque<std::optional<float>> plans_;  // the plans of the last frames, newest last
+    float lastPlan_ = -1;
     float aimError_ = 0;
-    int aimErrorFrames_ = 0;
     std::vector<std::pair<int, std::string>> later_;
 };
 

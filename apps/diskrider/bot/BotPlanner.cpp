@@ -116,8 +116,8 @@ float BotPlanner::Cost(const BotView& view, const std::vector<const Obstacle*>& 
     return cost;
 }
 
-float BotPlanner::ChooseAngle(const BotView& view) {
-    if (view.CarriedDisks() == 0) return std::clamp(std::round(view.armAngle), 0.0f, 90.0f);
+std::optional<float> BotPlanner::ChooseAngle(const BotView& view) {
+    if (view.CarriedDisks() == 0) return std::nullopt;
     const float z = view.runnerPosition.z;
     const float ahead = std::max(kNearAhead, view.runnerVelocity.z * kNearSeconds);
 
@@ -138,7 +138,7 @@ float BotPlanner::ChooseAngle(const BotView& view) {
     const bool onRails = std::any_of(pieces.begin(), pieces.end(), [z](const Obstacle* piece) {
         return piece->kind == Obstacle::Kind::Rail && piece->box.min.z <= z + kStackFront;
     });
-    if (onRails) return std::clamp(std::round(view.armAngle), 0.0f, 90.0f);
+    if (onRails) return std::nullopt;
 
     float bestAngle = std::clamp(std::round(view.armAngle), 0.0f, 90.0f);
     float bestCost = Cost(view, pieces, bestAngle);

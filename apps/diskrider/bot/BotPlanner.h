@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "BotView.h"
@@ -17,8 +18,9 @@ public:
     static constexpr float kNearSeconds = 0.25f;
     static constexpr float kReadyAhead = 14.0f;
 
-    // The tilt in whole degrees from 0 to 90.
-    static float ChooseAngle(const BotView& view);
+    // The tilt in whole degrees from 0 to 90; nothing when the arms should stay as they are (no disks to
+    // aim, or the stack riding the rails).
+    static std::optional<float> ChooseAngle(const BotView& view);
 
     // What a tilt would cost against these pieces: broken disks weigh most, then a rail without a disk
     // on it, then a missed block; a small part keeps the arms still.
