@@ -22,7 +22,7 @@
 #include "UI/ButtonVibration.h"
 #include "UI/LevelProgressBar.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/ui/UiComponents.h"
 
