@@ -64,10 +64,20 @@ std::string Autoplay::BeforeFrame() {
         if (std::string problem = Run(due.name, due.args); !problem.empty()) return problem;
     }
     if (std::string problem = DeviceMischief(); !problem.empty()) return problem;
-    if (paused_ || frame_ < busyUntil_ || pointerDown_) return {};
-
+    if (paused_) return {};
     auto* dialogs = Kelvra::Manager::DialogManager::Instance();
-    const auto current = dialogs ? dialogs->GetCurrentDialogId() : std::nullopt;
+    // No dialog reads as an identifier no dialog has.
+    const auto none = static_cast<DialogId>(-1);
+    const DialogId current = dialogs ? dialogs->GetCurrentDialogId().value_or(none) : none;
+    // An offline reward offered before the bot's start tap is collected first; the bot waits for the
+    // top dialog.
+    if (bot_ && !(current == DialogId::ResumeDialog && !AppUtil::IS_PLAYING)) {
+        std::string problem = bot_->BeforeFrame(frame_, {1, 1});
+        if (bot_->QuitRequested()) bot_.reset();
+        return problem;
+    }
+    if (frame_ < busyUntil_ || pointerDown_) return {};
+
     if (current == DialogId::ResultDialog) return OnResult();
     resultSeen_ = -1;
     if (current == DialogId::ResumeDialog) {
@@ -83,10 +93,10 @@ std::string Autoplay::BeforeFrame() {
 std::string Autoplay::OnTopDialog() {
     busyUntil_ = frame_ + 8;
     if (Chance(0.6)) return Run("click", {kUpgrades[Between(0, 2)]});
-    // A tap on the play area, below the dialog's buttons, starts the run.
-    pointerDown_ = true;
-    Later(Between(1, 5), "up", {});
-    return Run("down", {"540", "420"});
+    // The bot taps the play area to start the run and plays it, at a skill of its own for each run.
+    const float skill = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
+    bot_.emplace(engine(), bot::Bot::Settings{skill, random_(), /*quitAfterRun=*/true});
+    return bot_->BeforeFrame(frame_, {1, 1});
 }
 
 std::string Autoplay::WhilePlaying() {

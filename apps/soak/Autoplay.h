@@ -1,16 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "diskrider/bot/Bot.h"
 #include "platform/core/ScriptCommands.h"
 
 class GameApp;
 
 // Plays the game the way a restless player would, through the script commands: upgrades bought and
-// refused, runs started and steered with drags, results collected (or the scene reloaded where the
+// refused, runs played by the bot at a random skill, results collected (or the scene reloaded where the
 // dialog has no collect button), adverts made ready, failing or closing, pauses with the clock moved
 // forward and back. Random but repeatable for a seed.
 class Autoplay final : public platform::ScriptRun {
@@ -47,6 +49,7 @@ private:
 
     GameApp& app_;
     std::mt19937_64 random_;
+    std::optional<bot::Bot> bot_;  // plays the run from its start tap until its result is on screen
     std::vector<Pending> later_;
     int frame_ = 0;
     int busyUntil_ = 0;    // no new gesture before this frame

@@ -147,7 +147,13 @@ int Soak(const SoakOptions& options) {
         frames += result.frames;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("soak: %d runs in %d processes, %lld frames in %.1f s, %d faults\n", runs, options.processes,
-                frames, seconds, faults);
+    platform::DeviceOptions device;
+    device.dataDir = options.dataDir;
+    device.assetRoot = DISKRIDER_ASSET_DIR;
+    platform::InstallHeadlessDevice(device);
+    const Record last = StoredRecord();
+    platform::UninstallDevice();
+    std::printf("soak: %d runs in %d processes, %lld frames in %.1f s, final record %s, %d faults\n", runs,
+                options.processes, frames, seconds, last.Describe().c_str(), faults);
     return faults;
 }
