@@ -1,7 +1,11 @@
 #include "GameComponents.h"
 
 #include "AppUtil.h"
+#include "CoinController.h"
 #include "Controller/CameraController.h"
+#include "Controller/EnemyController.h"
+#include "Controller/FanController.h"
+#include "Controller/GoalBlockController.h"
 #include "Controller/PlayerController.h"
 #include "LocalizeText.h"
 #include "LocalizeText3D.h"
@@ -23,11 +27,15 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     platform::RegisterUiComponents(registry);
 
     // Global namespace
+    registry.Add<CoinController>("CoinController");
     registry.Add<LocalizeText>("LocalizeText");
     registry.Add<LocalizeText3D>("LocalizeText3D");
 
     // Controller
     registry.Add<Kelvra::Controller::CameraController>("CameraController");
+    registry.Add<Kelvra::Controller::EnemyController>("EnemyController");
+    registry.Add<Kelvra::Controller::FanController>("FanController");
+    registry.Add<Kelvra::Controller::GoalBlockController>("GoalBlockController");
     registry.Add<Kelvra::Controller::PlayerController>("PlayerController");
 
     // Manager

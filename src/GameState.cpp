@@ -1,6 +1,9 @@
 #include "GameState.h"
 
 #include "AppUtil.h"
+#include "CoinController.h"
+#include "Controller/EnemyController.h"
+#include "Controller/FanController.h"
 #include "EncryptedPrefs.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
@@ -8,6 +11,8 @@
 #include "Model/Player.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 
@@ -22,6 +27,28 @@ Kelvra::Model::Player* Record() {
 Json RecordValue(std::int32_t (Kelvra::Model::Player::*counter)() const) {
     const Kelvra::Model::Player* player = Record();
     return player ? Json((player->*counter)()) : Json(nullptr);
+}
+
+Json Vector(const platform::Vec3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
+
+Json RivalState() {
+    using Kelvra::Controller::EnemyController;
+    auto* rival = platform::Engine::HasCurrent() ? platform::FindObjectOfType<EnemyController>() : nullptr;
+    if (!rival) return Json(nullptr);
+    const auto* body = rival->GetComponent<platform::RigidBody>();
+    const auto* box = rival->GetComponent<platform::BoxCollider>();
+    const platform::Animator* animator = rival->PlayerAnimator.Get();
+    const platform::Animator* umbrella = rival->PlayerUmbrellaAnimator.Get();
+    return Json{{"position", Vector(rival->transform().Position())},
+                {"velocity", body ? Vector(body->Velocity()) : Json(nullptr)},
+                {"startGame", rival->startGame},
+                {"isOpenUmbrella", rival->isOpenUmbrella},
+                {"colliderSize", box ? Vector(box->Size()) : Json(nullptr)},
+                {"state", rival->LifecycleState()},
+                {"animatorState", animator ? Json(animator->CurrentState()) : Json(nullptr)},
+                {"umbrellaState", umbrella ? Json(umbrella->CurrentState()) : Json(nullptr)}};
 }
 
 }  // namespace
@@ -51,4 +78,22 @@ void RegisterGameStateSections() {
     platform::StateDump::Register("play_count", [] { return RecordValue(&Kelvra::Model::Player::PlayCount); });
     platform::StateDump::Register("block_destroy_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });
+    platform::StateDump::Register("rival", [] { return RivalState(); });
+    platform::StateDump::Register("coins", [] {
+        if (!platform::Engine::HasCurrent()) return Json(nullptr);
+        int collected = 0;
+        const auto coins = platform::Engine::Current().FindObjectsOfType<CoinController>();
+        for (const CoinController* coin : coins) collected += coin->isCorrected ? 1 : 0;
+        return Json{{"total", coins.size()}, {"collected", collected}};
+    });
+    platform::StateDump::Register("fans", [] {
+        Json fans = Json::array();
+        if (!platform::Engine::HasCurrent()) return fans;
+        for (const auto* fan : platform::Engine::Current().FindObjectsOfType<Kelvra::Controller::FanController>()) {
+            const platform::GameObject* wings = fan->wings.Get();
+            fans.push_back({{"name", fan->gameObject().Name()},
+                            {"wingsY", wings ? Json(wings->transform().LocalEulerAngles().y) : Json(nullptr)}});
+        }
+        return fans;
+    });
 }

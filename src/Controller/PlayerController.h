@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Controller/CameraController.h"
+#include "Controller/FloorContacts.h"
 #include "Dialogs/DialogId.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Collider.h"
@@ -85,6 +86,8 @@ private:
     // Accepted touches reach the runner while no dialog, or only the top dialog, is current.
     static bool TouchReachesRunner();
     static bool ConsumeTapGuard();
+
+    FloorContacts floors_;
 };
 
 }  // namespace Kelvra::Controller
