@@ -23,6 +23,9 @@ using JavaResult = std::variant<std::monostate, bool, std::int32_t, std::int64_t
 // Calls into Java-side classes by name, as the Android build does through JNI.
 class AndroidBridge {
 public:
+    // The Java class of the Android front end; its static field "currentActivity" is the running activity.
+    static constexpr const char* PLAYER_CLASS = "com.kelvra.engine.GamePlayer";
+
     virtual ~AndroidBridge() = default;
     virtual JavaObject NewObject(const std::string& className,
                                  const std::vector<JavaArgument>& arguments) = 0;
