@@ -37,7 +37,8 @@ public:
 };
 
 // The desktop bridge: a registry of handlers keyed by class and member name. A call nobody handles
-// returns nothing (and a null object for NewObject); every call is recorded for tests.
+// returns nothing (and a null object for NewObject); every call is recorded for tests and written to the
+// event log as "android_call" {"class", "member", "args"}.
 class HandlerAndroidBridge final : public AndroidBridge {
 public:
     // The target is the object called (null object for static calls and constructors).
@@ -65,6 +66,8 @@ public:
     void ClearCalls() { calls_.clear(); }
 
 private:
+    void Record(const std::string& className, const std::string& member,
+                const std::vector<JavaArgument>& arguments);
     JavaResult Dispatch(const JavaObject& target, const std::string& className, const std::string& member,
                         const std::vector<JavaArgument>& arguments);
 

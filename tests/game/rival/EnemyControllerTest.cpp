@@ -234,6 +234,8 @@ TEST(EnemyController, AMissingAnimatorSkipsOnlyItsOwnTriggers) {
         EXPECT_EQ(body->CurrentState(), c.body ? "Idle" : "Run");
         EXPECT_EQ(umbrella->CurrentState(), c.body ? "Closed" : "Open");
         EXPECT_GT(world.Body().Velocity().z, 0.0f) << "the forces do not need an animator";
+        EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "StartRunning"}}), c.body ? 0 : 1);
+        EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "CloseUmbrella"}, {"state", "Closed"}}), c.body ? 1 : 0);
     }
 }
 
