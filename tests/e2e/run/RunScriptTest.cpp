@@ -120,7 +120,7 @@ TEST(RunScript, ATapRunsStageOneToTheGoalBlockAndOpensTheResult) {
     EXPECT_EQ(
         run.state["flags"],
         (Json{{"IS_PLAYING", false}, {"IS_GOALED", true}, {"IS_GAMEOVER", true}, {"IS_PLAYER_WON", true}}));
-    EXPECT_EQ(run.state["block_destroy_money"], 0);
+    EXPECT_EQ(run.state["block_destroy_money"], 10) << "the win bonus";
 }
 
 TEST(RunScript, LevelThreeWithoutHelpFallsOntoTheEndWallAndIsLost) {

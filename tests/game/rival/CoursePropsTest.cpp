@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoinController.h"
+#include "GameState.h"
 #include "Controller/FanController.h"
 #include "game/rival/RivalWorld.h"
 #include "game/run/RunWorld.h"
@@ -86,6 +87,39 @@ TEST(CoinController, ACoinAtTheStartIsCollectedBeforeTheRunWithoutVibrating) {
     world.Tap();
     EXPECT_TRUE(AppUtil::IS_PLAYING);
     EXPECT_EQ(MoneyManager::blockDestroyMoney, 1) << "the run keeps what was collected before it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CourseState, TheDumpDescribesTheRivalTheCoinsAndTheFans) {
+    rivaltest::RivalWorld world;
+    RegisterGameStateSections();
+    EXPECT_TRUE(platform::StateDump::Collect()["rival"].is_null()) << "no rival, no section";
+    platform::Instantiate("Prefabs/RivalLane");
+    CoinController& taken = PlaceCoin({0, 1, -50});
+    PlaceCoin({0, 1, -60});
+    world.Frames(2);
+    taken.Collect();
+    AppUtil::IS_PLAYING = true;
+    world.Frames(300);  // five seconds: the umbrella closed at four
+
+    const platform::Json state = platform::StateDump::Collect();
+    const platform::Json& rival = state["rival"];
+    EXPECT_EQ(rival["state"], "Racing");
+    EXPECT_EQ(rival["startGame"], true);
+    EXPECT_EQ(rival["isOpenUmbrella"], false);
+    EXPECT_EQ(rival["colliderSize"], platform::Json::array({1.0, 1.0, 1.0}));
+    EXPECT_EQ(rival["umbrellaState"], "Closed");
+    EXPECT_GT(rival["position"][2].get<double>(), 10.0);
+    EXPECT_GT(rival["velocity"][2].get<double>(), 0.0);
+    EXPECT_EQ(state["coins"], (platform::Json{{"total", 2}, {"collected", 1}}));
+    ASSERT_GE(state["fans"].size(), 4u);
+    for (const platform::Json& fan : state["fans"]) {
+        EXPECT_TRUE(fan["name"].is_string());
+        EXPECT_TRUE(fan["wingsY"].is_number());
+    }
 }
 
 }  // namespace
