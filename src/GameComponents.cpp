@@ -2,6 +2,7 @@
 
 #include "AppUtil.h"
 #include "CoinController.h"
+#include "DiskController.h"
 #include "Controller/CameraController.h"
 #include "Controller/EnemyController.h"
 #include "Controller/FanController.h"
@@ -35,6 +36,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
 
     // Global namespace
     registry.Add<CoinController>("CoinController");
+    registry.Add<DiskController>("DiskController");
     registry.Add<LocalizeText>("LocalizeText");
     registry.Add<LocalizeText3D>("LocalizeText3D");
 
