@@ -4,7 +4,7 @@
 
 #include "Manager/MoneyManager.h"
 #include "platform/core/Diagnostics.h"
-#include "platform/core/ParticleEffect.h"
+#include "platform/scene/ParticleEffect.h"
 
 using Kelvra::Manager::MoneyManager;
 

@@ -18,7 +18,7 @@
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -32,7 +32,7 @@ namespace {
 using platform::Json;
 
 Kelvra::Model::Player* Record() {
-    auto* manager = platform::Engine::HasCurrent() ? Kelvra::Manager::PlayerDataManager::Instance() : nullptr;
+    auto* manager = Kelvra::Manager::PlayerDataManager::Instance();
     return manager ? manager->player.Get() : nullptr;
 }
 
@@ -48,7 +48,7 @@ Json Vector(const platform::Vec3& v) {
 
 Json RivalState() {
     using Kelvra::Controller::EnemyController;
-    auto* rival = platform::Engine::HasCurrent() ? platform::FindObjectOfType<EnemyController>() : nullptr;
+    auto* rival = platform::FindObjectOfType<EnemyController>();
     if (!rival) return Json(nullptr);
     const auto* body = rival->GetComponent<platform::RigidBody>();
     const auto* box = rival->GetComponent<platform::BoxCollider>();
@@ -65,15 +65,13 @@ Json RivalState() {
 }
 
 Kelvra::Controller::PlayerController* Runner() {
-    return platform::Engine::HasCurrent()
-               ? platform::Engine::Current().FindObjectOfType<Kelvra::Controller::PlayerController>()
-               : nullptr;
+    return platform::FindObjectOfType<Kelvra::Controller::PlayerController>();
 }
 
 // The names of a container's disks in slot order (by their distance along the stack).
 Json StackNames(std::string_view containerTag) {
     Json names = Json::array();
-    platform::GameObject* container = platform::Engine::Current().FindWithTag(containerTag);
+    platform::GameObject* container = platform::FindWithTag(containerTag);
     if (!container) return names;
     std::vector<std::pair<float, std::string>> disks;
     for (std::size_t i = 0; i < container->ChildCount(); ++i) {
@@ -88,10 +86,10 @@ Json StackNames(std::string_view containerTag) {
 }
 
 Json DiskState() {
-    if (!platform::Engine::HasCurrent()) return Json(nullptr);
+    if (!platform::CurrentEngine()) return Json(nullptr);
     int loose = 0;
     int broken = 0;
-    for (DiskController* disk : platform::Engine::Current().FindObjectsOfType<DiskController>()) {
+    for (DiskController* disk : platform::FindObjectsOfType<DiskController>()) {
         const platform::GameObject* parent = disk->gameObject().Parent();
         const bool carried = parent && (parent->CompareTag(DiskController::LEFT_CONTAINER_TAG) ||
                                         parent->CompareTag(DiskController::RIGHT_CONTAINER_TAG));
@@ -108,9 +106,9 @@ Json DiskState() {
 
 Json CameraState() {
     using Kelvra::Controller::CameraController;
-    if (!platform::Engine::HasCurrent()) return Json(nullptr);
+    if (!platform::CurrentEngine()) return Json(nullptr);
     const platform::Camera* camera = platform::Camera::Main();
-    const CameraController* controller = platform::Engine::Current().FindObjectOfType<CameraController>();
+    const CameraController* controller = platform::FindObjectOfType<CameraController>();
     if (!camera && !controller) return Json(nullptr);
     Json state = Json::object();
     if (camera) {
@@ -146,16 +144,13 @@ void RegisterGameStateSections() {
     });
     platform::StateDump::Register("dialogs", [] {
         Json open = Json::array();
-        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
-        if (dialogs)
-            for (auto id : dialogs->OpenDialogIds())
-                open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
+        if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
+            for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
     });
     platform::StateDump::Register("interface", [] {
         Json open = Json::object();
-        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
-        if (dialogs)
+        if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
             for (auto id : dialogs->OpenDialogIds())
                 if (platform::GameObject* dialog = dialogs->GetDialog(id))
                     open[dialog->Name()] = platform::DescribeInterface(*dialog);
@@ -165,11 +160,9 @@ void RegisterGameStateSections() {
     // The main camera's view and place, and the camera controller's window and checkpoint.
     platform::StateDump::Register("camera", CameraState);
     platform::StateDump::Register("engine", [] {
-        return Json{
-            {"targetFrameRate",
-             platform::Engine::HasCurrent() ? Json(platform::Time::TargetFrameRate()) : Json(nullptr)},
-            {"logRequested", platform::Log::Requested()},
-            {"logEnabled", platform::Log::Enabled()}};
+        return Json{{"targetFrameRate", platform::Time::TargetFrameRate()},
+                    {"logRequested", platform::Log::Requested()},
+                    {"logEnabled", platform::Log::Enabled()}};
     });
     platform::StateDump::Register("level_count",
                                   [] { return RecordValue(&Kelvra::Model::Player::LevelCount); });
@@ -189,16 +182,14 @@ void RegisterGameStateSections() {
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });
     platform::StateDump::Register("rival", [] { return RivalState(); });
     platform::StateDump::Register("coins", [] {
-        if (!platform::Engine::HasCurrent()) return Json(nullptr);
         int collected = 0;
-        const auto coins = platform::Engine::Current().FindObjectsOfType<CoinController>();
+        const auto coins = platform::FindObjectsOfType<CoinController>();
         for (const CoinController* coin : coins) collected += coin->isCorrected ? 1 : 0;
         return Json{{"total", coins.size()}, {"collected", collected}};
     });
     platform::StateDump::Register("fans", [] {
         Json fans = Json::array();
-        if (!platform::Engine::HasCurrent()) return fans;
-        for (const auto* fan : platform::Engine::Current().FindObjectsOfType<Kelvra::Controller::FanController>()) {
+        for (const auto* fan : platform::FindObjectsOfType<Kelvra::Controller::FanController>()) {
             const platform::GameObject* wings = fan->wings.Get();
             fans.push_back({{"name", fan->gameObject().Name()},
                             {"wingsY", wings ? Json(wings->transform().LocalEulerAngles().y) : Json(nullptr)}});

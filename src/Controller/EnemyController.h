@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controller/FloorContacts.h"
-#include "platform/core/Animator.h"
+#include "platform/scene/Animator.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

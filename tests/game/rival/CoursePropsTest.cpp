@@ -5,7 +5,7 @@
 #include "Controller/FanController.h"
 #include "game/rival/RivalWorld.h"
 #include "game/run/RunWorld.h"
-#include "platform/core/ParticleEffect.h"
+#include "platform/scene/ParticleEffect.h"
 #include "platform/device/Device.h"
 
 namespace {

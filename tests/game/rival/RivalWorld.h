@@ -9,7 +9,7 @@
 #include "Manager/MoneyManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
-#include "platform/core/Animator.h"
+#include "platform/scene/Animator.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -2,7 +2,7 @@
 
 #include "Controller/PlayerController.h"
 #include "game/run/RunWorld.h"
-#include "platform/core/Animator.h"
+#include "platform/scene/Animator.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace {
