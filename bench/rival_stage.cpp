@@ -34,7 +34,8 @@ std::unique_ptr<runtest::RunWorld> ReadyWorld() {
 }
 
 void CountScene(benchmark::State& state, platform::Engine& engine) {
-    state.counters["colliders"] = static_cast<double>(engine.FindObjectsOfType<platform::BoxCollider>().size());
+    state.counters["colliders"] =
+        static_cast<double>(engine.FindObjectsOfType<platform::BoxCollider>().size());
     state.counters["coins"] = static_cast<double>(engine.FindObjectsOfType<CoinController>().size());
     state.counters["fans"] =
         static_cast<double>(engine.FindObjectsOfType<Kelvra::Controller::FanController>().size());
@@ -61,7 +62,7 @@ BENCHMARK(BM_RichestStageWithRival1200Frames)->Unit(benchmark::kMillisecond)->It
 
 // One box of the loaded scene, as Bullet alone is given it.
 struct SceneBox {
-    btTransform pose;       // world pose; for a part of a body, relative to the body
+    btTransform pose;  // world pose; for a part of a body, relative to the body
     btVector3 halfExtents;
     bool trigger = false;
     float friction = 0.6f;
@@ -99,13 +100,15 @@ void Snapshot(platform::Engine& engine, std::vector<SceneBox>& boxes, std::vecto
         if (!collider->Enabled()) continue;
         const platform::Transform& transform = collider->transform();
         SceneBox box;
-        const platform::Vec3 center = platform::Vec3(transform.LocalToWorld() * platform::Vec4(collider->Center(), 1));
+        const platform::Vec3 center =
+            platform::Vec3(transform.LocalToWorld() * platform::Vec4(collider->Center(), 1));
         box.pose = ToBullet(center, transform.Rotation());
         const platform::Vec3 half = glm::abs(collider->Size() * transform.LossyScale()) * 0.5f;
         box.halfExtents = btVector3(half.x, half.y, half.z);
         box.trigger = collider->IsTrigger();
         box.friction = collider->Friction();
-        for (const platform::GameObject* at = &collider->gameObject(); at && box.body < 0; at = at->Parent()) {
+        for (const platform::GameObject* at = &collider->gameObject(); at && box.body < 0;
+             at = at->Parent()) {
             const auto* body = at->GetComponent<platform::RigidBody>();
             for (std::size_t i = 0; body && i < found.size(); ++i)
                 if (found[i] == body) box.body = static_cast<int>(i);
@@ -165,7 +168,8 @@ void BM_SameScenePhysicsInBulletAlone(benchmark::State& state) {
             const SceneBody& body = bodies[i];
             const float mass = body.kinematic ? 0.0f : body.mass;
             btVector3 inertia(0, 0, 0);
-            if (mass > 0 && compounds[i]->getNumChildShapes() > 0) compounds[i]->calculateLocalInertia(mass, inertia);
+            if (mass > 0 && compounds[i]->getNumChildShapes() > 0)
+                compounds[i]->calculateLocalInertia(mass, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compounds[i].get(), inertia);
             info.m_friction = friction[i];
             rigid[i] = std::make_unique<btRigidBody>(info);
@@ -187,13 +191,15 @@ void BM_SameScenePhysicsInBulletAlone(benchmark::State& state) {
                 if (bodies[i].driver == SceneBody::Driver::Runner && vz <= 16.0f)
                     rigid[i]->applyCentralForce(btVector3(0, 0, 100));
                 if (bodies[i].driver == SceneBody::Driver::Rival) {
-                    rigid[i]->applyCentralForce(btVector3(0, umbrellaOpen ? 40.0f : 0.0f, vz <= 10.0f ? 9.0f : -5.0f));
+                    rigid[i]->applyCentralForce(
+                        btVector3(0, umbrellaOpen ? 40.0f : 0.0f, vz <= 10.0f ? 9.0f : -5.0f));
                 }
             }
             carry += kFrameTime;
             while (carry + 1e-6f >= platform::Time::kFixedDeltaTime) {
                 carry -= platform::Time::kFixedDeltaTime;
-                for (auto& [object, box] : riders) object->setWorldTransform(rigid[box->body]->getWorldTransform() * box->pose);
+                for (auto& [object, box] : riders)
+                    object->setWorldTransform(rigid[box->body]->getWorldTransform() * box->pose);
                 world.stepSimulation(platform::Time::kFixedDeltaTime, 0, platform::Time::kFixedDeltaTime);
                 touching = 0;
                 for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {

@@ -25,7 +25,8 @@ void CoinController::Collect() {
     if (isCorrected) return;
     isCorrected = true;
     if (platform::GameObject* model = CoinObject.Get()) model->SetActive(false);
-    if (MoneyManager::blockDestroyMoney < std::numeric_limits<std::int64_t>::max()) ++MoneyManager::blockDestroyMoney;
+    if (MoneyManager::blockDestroyMoney < std::numeric_limits<std::int64_t>::max())
+        ++MoneyManager::blockDestroyMoney;
     if (auto* effect = GetComponent<platform::ParticleEffect>()) effect->Play();
     platform::EventLog::Emit("coin_collected", [&] {
         return platform::Json{{"name", gameObject().Name()}, {"earnings", MoneyManager::blockDestroyMoney}};

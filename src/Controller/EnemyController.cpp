@@ -59,7 +59,8 @@ void EnemyController::OnTriggerBegin(platform::Collider& other) {
     if (!AppUtil::IS_PLAYING) return;
     const platform::GameObject& zone = other.gameObject();
     // The goal clears the player's outcome; whichever ending the runner reaches writes it again last.
-    if (zone.CompareTag("Goal") && AppUtil::IS_PLAYER_WON && !AppUtil::IS_GAMEOVER) AppUtil::IS_PLAYER_WON = false;
+    if (zone.CompareTag("Goal") && AppUtil::IS_PLAYER_WON && !AppUtil::IS_GAMEOVER)
+        AppUtil::IS_PLAYER_WON = false;
     if (zone.CompareTag("Fan") && isOpenUmbrella) AddImpulse(FAN_IMPULSE, "Fan");
     if (zone.CompareTag("FanDown") && isOpenUmbrella) AddImpulse(FAN_DOWN_IMPULSE, "FanDown");
 }
@@ -70,8 +71,10 @@ void EnemyController::OnTriggerContinue(platform::Collider& other) {
     if (!body) return;
     const platform::GameObject& zone = other.gameObject();
     const float vz = body->Velocity().z;
-    if (zone.CompareTag("FanAgainst") && isOpenUmbrella && vz >= HEAD_WIND_MIN_SPEED) body->AddForce(HEAD_WIND_FORCE);
-    if (zone.CompareTag("FanToward") && isOpenUmbrella && vz <= TAIL_WIND_MAX_SPEED) body->AddForce(TAIL_WIND_FORCE);
+    if (zone.CompareTag("FanAgainst") && isOpenUmbrella && vz >= HEAD_WIND_MIN_SPEED)
+        body->AddForce(HEAD_WIND_FORCE);
+    if (zone.CompareTag("FanToward") && isOpenUmbrella && vz <= TAIL_WIND_MAX_SPEED)
+        body->AddForce(TAIL_WIND_FORCE);
     if (zone.CompareTag("RainArea") && !isOpenUmbrella && vz >= RAIN_MIN_SPEED) body->AddForce(RAIN_FORCE);
 }
 
@@ -84,7 +87,8 @@ void EnemyController::AddImpulse(const platform::Vec3& impulse, const char* tag)
 
 void EnemyController::SetUmbrella(bool open) {
     isOpenUmbrella = open;
-    if (auto* box = GetComponent<platform::BoxCollider>()) box->SetSize(open ? OPEN_COLLIDER_SIZE : CLOSED_COLLIDER_SIZE);
+    if (auto* box = GetComponent<platform::BoxCollider>())
+        box->SetSize(open ? OPEN_COLLIDER_SIZE : CLOSED_COLLIDER_SIZE);
     platform::EventLog::Emit("umbrella", [&] { return platform::Json{{"open", open}}; });
 }
 

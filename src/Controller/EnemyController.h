@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Controller/FloorContacts.h"
-#include "platform/scene/Animator.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
+#include "platform/scene/Animator.h"
 
 namespace platform {
 class BoxCollider;

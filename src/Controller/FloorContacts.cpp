@@ -5,7 +5,8 @@
 namespace Kelvra::Controller {
 
 void FloorContacts::ForgetDestroyed() {
-    std::erase_if(touching_, [](const platform::Handle<platform::Collider>& floor) { return !floor.IsAlive(); });
+    std::erase_if(touching_,
+                  [](const platform::Handle<platform::Collider>& floor) { return !floor.IsAlive(); });
 }
 
 int FloorContacts::Count() {
@@ -21,9 +22,8 @@ bool FloorContacts::Begin(const platform::Collision& collision) {
 
 bool FloorContacts::End(const platform::Collision& collision) {
     ForgetDestroyed();
-    auto it = std::find_if(touching_.begin(), touching_.end(), [&](const auto& floor) {
-        return floor.Raw() == collision.collider.Raw();
-    });
+    auto it = std::find_if(touching_.begin(), touching_.end(),
+                           [&](const auto& floor) { return floor.Raw() == collision.collider.Raw(); });
     // A floor never recorded (touched before this body listened) is not a take-off.
     if (it == touching_.end()) return false;
     touching_.erase(it);

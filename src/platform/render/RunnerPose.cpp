@@ -77,7 +77,8 @@ Mat4 PoseOffset(const PoseContext& pose, const GameObject& object, bool isAnimat
         const float folded = 1.0f - UmbrellaSpread(pose);
         const float across = 1.0f + (kFoldedWidth - 1.0f) * folded;
         const float along = 1.0f + (kFoldedLength - 1.0f) * folded;
-        return glm::scale(glm::translate(Mat4(1), Vec3(0, kFoldedLift * folded, 0)), Vec3(across, along, across));
+        return glm::scale(glm::translate(Mat4(1), Vec3(0, kFoldedLift * folded, 0)),
+                          Vec3(across, along, across));
     }
     if (!IsLeg(object.Name())) return Mat4(1);
     float degrees = 0;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "CoinController.h"
-#include "GameState.h"
 #include "Controller/FanController.h"
+#include "GameState.h"
 #include "game/rival/RivalWorld.h"
 #include "game/run/RunWorld.h"
-#include "platform/scene/ParticleEffect.h"
 #include "platform/device/Device.h"
+#include "platform/scene/ParticleEffect.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST(CoinController, OnlyTheCollectingBoxTakesACoinAndOnlyOnce) {
         CoinController& coin = PlaceCoin({0, 1, 0});
         world.Frames(1);
         MoneyManager::blockDestroyMoney = 7;
-        for (const char* tag : c.touches) coin.OnTriggerBegin(world.Static(tag, {0, -100, 0}, platform::Vec3(1), true));
+        for (const char* tag : c.touches)
+            coin.OnTriggerBegin(world.Static(tag, {0, -100, 0}, platform::Vec3(1), true));
         EXPECT_EQ(MoneyManager::blockDestroyMoney, 7 + c.earnings);
         EXPECT_EQ(coin.isCorrected, c.earnings > 0);
         EXPECT_EQ(coin.CoinObject->ActiveSelf(), c.earnings == 0);

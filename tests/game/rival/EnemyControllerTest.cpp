@@ -16,9 +16,12 @@ TEST(EnemyController, ThePushHoldsTheForwardSpeedNearTen) {
         Vec3 force;
     };
     const Case cases[] = {
-        {0.0f, true, Vec3(0, 0, 9) + kLift},   {10.0f, true, Vec3(0, 0, 9) + kLift},
-        {10.01f, true, Vec3(0, 0, -5) + kLift}, {25.0f, true, Vec3(0, 0, -5) + kLift},
-        {10.0f, false, {0, 0, 9}},              {10.01f, false, {0, 0, -5}},
+        {0.0f, true, Vec3(0, 0, 9) + kLift},
+        {10.0f, true, Vec3(0, 0, 9) + kLift},
+        {10.01f, true, Vec3(0, 0, -5) + kLift},
+        {25.0f, true, Vec3(0, 0, -5) + kLift},
+        {10.0f, false, {0, 0, 9}},
+        {10.01f, false, {0, 0, -5}},
     };
     RivalWorld world;
     EnemyController& rival = world.Rival({0, 50, 0});
@@ -67,12 +70,12 @@ TEST(EnemyController, WindPushesOnlyTheOpenUmbrellaAndRainOnlyTheClosedOne) {
         Vec3 force;
     };
     const Case cases[] = {
-        {"FanAgainst", true, 10.0f, {0, 0, -12}},  {"FanAgainst", true, -8.0f, {0, 0, -12}},
-        {"FanAgainst", true, -8.01f, {0, 0, 0}},   {"FanAgainst", false, 10.0f, {0, 0, 0}},
-        {"FanToward", true, 10.0f, {0, 0, 12}},    {"FanToward", true, 20.0f, {0, 0, 12}},
-        {"FanToward", true, 20.01f, {0, 0, 0}},    {"FanToward", false, 10.0f, {0, 0, 0}},
-        {"RainArea", false, 10.0f, {0, 0, -20}},   {"RainArea", false, 2.0f, {0, 0, -20}},
-        {"RainArea", false, 1.99f, {0, 0, 0}},     {"RainArea", true, 10.0f, {0, 0, 0}},
+        {"FanAgainst", true, 10.0f, {0, 0, -12}}, {"FanAgainst", true, -8.0f, {0, 0, -12}},
+        {"FanAgainst", true, -8.01f, {0, 0, 0}},  {"FanAgainst", false, 10.0f, {0, 0, 0}},
+        {"FanToward", true, 10.0f, {0, 0, 12}},   {"FanToward", true, 20.0f, {0, 0, 12}},
+        {"FanToward", true, 20.01f, {0, 0, 0}},   {"FanToward", false, 10.0f, {0, 0, 0}},
+        {"RainArea", false, 10.0f, {0, 0, -20}},  {"RainArea", false, 2.0f, {0, 0, -20}},
+        {"RainArea", false, 1.99f, {0, 0, 0}},    {"RainArea", true, 10.0f, {0, 0, 0}},
         {"Untagged", true, 10.0f, {0, 0, 0}},
     };
     RivalWorld world;
@@ -235,7 +238,8 @@ TEST(EnemyController, AMissingAnimatorSkipsOnlyItsOwnTriggers) {
         EXPECT_EQ(umbrella->CurrentState(), c.body ? "Closed" : "Open");
         EXPECT_GT(world.Body().Velocity().z, 0.0f) << "the forces do not need an animator";
         EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "StartRunning"}}), c.body ? 0 : 1);
-        EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "CloseUmbrella"}, {"state", "Closed"}}), c.body ? 1 : 0);
+        EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "CloseUmbrella"}, {"state", "Closed"}}),
+                  c.body ? 1 : 0);
     }
 }
 
@@ -244,7 +248,8 @@ TEST(EnemyController, ASeamBetweenFloorPiecesIsNeitherATakeOffNorALanding) {
     RivalWorld world;
     world.Floor(-5, 10.2f);
     world.Floor(10, 30);
-    world.Static("floor", {0, -2, 47}, {3, 1, 26}, false);  // a step down past a gap: a real take-off and landing
+    world.Static("floor", {0, -2, 47}, {3, 1, 26},
+                 false);  // a step down past a gap: a real take-off and landing
     EnemyController& rival = world.Rival();
     world.Frames(3);
     AppUtil::IS_PLAYING = true;
@@ -264,7 +269,8 @@ TEST(EnemyController, ASeamBetweenFloorPiecesIsNeitherATakeOffNorALanding) {
     EXPECT_EQ(states, (std::vector<std::string>{"Run", "Air", "Run"}));
 }
 
-// Two poles 1.5 apart: the open umbrella's 1.9 wide box is held until it closes, the closed one's 1 goes through.
+// Two poles 1.5 apart: the open umbrella's 1.9 wide box is held until it closes, the closed one's 1 goes
+// through.
 TEST(EnemyController, PolesHoldTheOpenUmbrellaAndLetTheClosedOneThrough) {
     RivalWorld world;
     world.Floor(-5, 80);
@@ -306,7 +312,8 @@ TEST(EnemyController, TheClosedRivalStillSlidesForward) {
     EXPECT_FALSE(rival.isOpenUmbrella);
     EXPECT_GT(world.Body().Velocity().z, speedThen);
     EXPECT_GT(rival.transform().Position().z, closedFrom + 2 * speedThen);
-    EXPECT_NEAR(rival.transform().Position().y, 0.5f, 0.05f) << "the lift never raises a mass of 5 off the floor";
+    EXPECT_NEAR(rival.transform().Position().y, 0.5f, 0.05f)
+        << "the lift never raises a mass of 5 off the floor";
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include "Manager/MoneyManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
-#include "platform/scene/Animator.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/Animator.h"
 
 namespace rivaltest {
 

@@ -2,8 +2,8 @@
 
 #include "Controller/PlayerController.h"
 #include "game/run/RunWorld.h"
-#include "platform/scene/Animator.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/Animator.h"
 
 namespace {
 
