@@ -191,8 +191,9 @@ void RegisterGameStateSections() {
         Json fans = Json::array();
         for (const auto* fan : platform::FindObjectsOfType<Kelvra::Controller::FanController>()) {
             const platform::GameObject* wings = fan->wings.Get();
-            fans.push_back({{"name", fan->gameObject().Name()},
-                            {"wingsY", wings ? Json(wings->transform().LocalEulerAngles().y) : Json(nullptr)}});
+            fans.push_back(
+                {{"name", fan->gameObject().Name()},
+                 {"wingsY", wings ? Json(wings->transform().LocalEulerAngles().y) : Json(nullptr)}});
         }
         return fans;
     });

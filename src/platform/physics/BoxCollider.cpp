@@ -32,7 +32,8 @@ void BoxCollider::SetSize(const Vec3& size) {
 
 void BoxCollider::SetFriction(float friction) {
     if (!std::isfinite(friction) || friction < 0) {
-        Log::Error("box collider on {}: friction {} is refused; it stays {}", Describe(*this, created_), friction, friction_);
+        Log::Error("box collider on {}: friction {} is refused; it stays {}", Describe(*this, created_),
+                   friction, friction_);
         return;
     }
     friction_ = friction;
@@ -40,8 +41,8 @@ void BoxCollider::SetFriction(float friction) {
 
 void BoxCollider::SanitizeShape() {
     if (!std::isfinite(friction_) || friction_ < 0) {
-        Log::Warn("box collider on {}: friction {} is not a number at least 0; {} is used", Describe(*this, created_), friction_,
-                  kDefaultFriction);
+        Log::Warn("box collider on {}: friction {} is not a number at least 0; {} is used",
+                  Describe(*this, created_), friction_, kDefaultFriction);
         friction_ = kDefaultFriction;
     }
     if (!IsFinite(center_)) {
