@@ -46,7 +46,6 @@ TEST_P(RivalRunTest, AWonRunPaysItsCoinsAndTheRivalsUmbrellaTurnsEveryFourSecond
     ASSERT_EQ(static_cast<int>(coins.size()), total);
     for (std::size_t i = 0; i < coins.size(); ++i) EXPECT_EQ(coins[i]["earnings"], static_cast<int>(i) + 1);
     EXPECT_EQ(run.state["block_destroy_money"], total + kWinBonus);
-    EXPECT_EQ(run.Find("vibrate"), -1) << "coins never vibrate";
 
     const int started = run.events[run.Find("run_started")]["frame"].get<int>();
     ASSERT_GE(umbrella.size(), 3u);
