@@ -26,7 +26,6 @@
 #include "diskrider/ScriptPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
-#include "platform/device/Device.h"
 #include "platform/physics/PhysicsWorld.h"
 
 // Every heap allocation is counted: the C++ ones and Bullet's own.
@@ -109,8 +108,6 @@ struct GameFigures {
     int quietFrames = 0;           // frames in which no object came or went
     std::size_t quietAllocations = 0;
     int quietFramesAllocating = 0;
-    int actingFrames = 0;  // frames that made and destroyed no object but saved something
-    std::size_t actingAllocations = 0;
     bool won = false;
 };
 
@@ -130,7 +127,6 @@ GameFigures PlayGame(int frames, const std::string& script, const platform::Phys
             std::exit(1);
         }
         const std::size_t objects = platform::ObjectSlots::LiveCount();
-        const std::uint64_t saves = platform::Device::Prefs().CommitCount();
         const std::size_t allocated = allocations;
         const auto start = Clock::now();
         app->Frame(kFrameTime);
@@ -138,16 +134,9 @@ GameFigures PlayGame(int frames, const std::string& script, const platform::Phys
         if (frame > kStartFrames) figures.seconds += std::chrono::duration<double>(Clock::now() - start).count();
         const std::size_t made = allocations - allocated;
         if (platform::ObjectSlots::LiveCount() == objects && frame > kStartFrames) {
-            // A frame that saves is one where the game acted (a disk collected, a block hit): its
-            // tweens, particles and the save's own texts are made then.
-            if (platform::Device::Prefs().CommitCount() != saves) {
-                ++figures.actingFrames;
-                figures.actingAllocations += made;
-            } else {
-                ++figures.quietFrames;
-                figures.quietAllocations += made;
-                figures.quietFramesAllocating += made > 0;
-            }
+            ++figures.quietFrames;
+            figures.quietAllocations += made;
+            figures.quietFramesAllocating += made > 0;
         }
     }
     figures.won = AppUtil::IS_PLAYER_WON;
@@ -424,10 +413,8 @@ int main(int argc, char** argv) {
     std::printf("  whole game   %8.1f us a frame (run %s)\n", gameFrame, best.won ? "won" : "not won");
     std::printf("  Bullet alone %8.1f us a frame\n", bulletFrame);
     std::printf("  ratio        %8.2f (target at most 1.30)\n", gameFrame / bulletFrame);
-    std::printf("  allocations  %zu in %d frames that made, destroyed and saved nothing (%d of them allocated);\n"
-                "               %zu in %d frames that made and destroyed no object but acted and saved\n",
-                best.quietAllocations, best.quietFrames, best.quietFramesAllocating, best.actingAllocations,
-                best.actingFrames);
+    std::printf("  allocations  %zu in %d frames that made and destroyed no object (%d of them allocated)\n",
+                best.quietAllocations, best.quietFrames, best.quietFramesAllocating);
     std::printf("  peak memory  %.1f MB headless (target at most 20 MB)\n", peak);
     std::filesystem::remove_all(DataFolder());
     return 0;
