@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "soak/GameUnderTest.h"
@@ -48,6 +49,8 @@ bool HasCorruptCopy(const std::filesystem::path& dataDir) {
 }  // namespace
 
 int KillTest(const KillOptions& options) {
+    // The checks price the levels from the game's own tables.
+    platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
     std::filesystem::create_directories(options.dataDir);
     SeedDataFolder(options.dataDir, 1000000000000);
     std::mt19937_64 random(options.seed);

@@ -12,6 +12,7 @@
 #include "Dialogs/DialogId.h"
 #include "Manager/DialogManager.h"
 #include "Manager/PlayerDataManager.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/device/Device.h"
@@ -111,6 +112,7 @@ ProcessResult PlayRuns(const SoakOptions& options, int runs, std::uint64_t seed,
 }  // namespace
 
 int Soak(const SoakOptions& options) {
+    platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
     std::filesystem::create_directories(options.dataDir);
     SeedDataFolder(options.dataDir, 5000);
     const auto started = std::chrono::steady_clock::now();
