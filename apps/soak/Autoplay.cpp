@@ -1,12 +1,14 @@
 #include "soak/Autoplay.h"
 
 #include "AppUtil.h"
+#include "Controller/PlayerController.h"
 #include "Dialogs/DialogId.h"
 #include "Manager/DialogManager.h"
 #include "diskrider/BuiltInCommands.h"
 #include "diskrider/GameApp.h"
 #include "diskrider/ScriptTarget.h"
 #include "platform/core/Engine.h"
+#include "fmt/format.h"
 
 namespace {
 
@@ -88,6 +90,32 @@ std::string Autoplay::BeforeFrame() {
     if (AppUtil::IS_PLAYING) return WhilePlaying();
     if (current == DialogId::TopDialog) return OnTopDialog();
     return {};
+}
+
+std::string Autoplay::Describe() {
+    auto* dialogs = Kelvra::Manager::DialogManager::Instance();
+    std::string open;
+    if (dialogs)
+        for (DialogId id : dialogs->OpenDialogIds()) open += std::to_string(static_cast<int>(id)) + " ";
+    const auto current = dialogs ? dialogs->GetCurrentDialogId() : std::nullopt;
+    return "dialogs open [" + open + "] current " + (current ? std::to_string(static_cast<int>(*current)) : "none") +
+           ", playing " + std::to_string(bool(AppUtil::IS_PLAYING)) + " goaled " +
+           std::to_string(bool(AppUtil::IS_GOALED)) + " gameover " + std::to_string(bool(AppUtil::IS_GAMEOVER)) +
+           ", bot " + std::to_string(bot_.has_value()) + " paused " + std::to_string(paused_) + " pointer down " +
+           std::to_string(pointerDown_) + ", scene " + engine().SceneName() + RunnerPlace();
+}
+
+std::string Autoplay::RunnerPlace() {
+    auto* runner = engine().FindObjectOfType<Kelvra::Controller::PlayerController>();
+    if (!runner) return ", no runner";
+    const platform::Vec3 at = runner->transform().Position();
+    std::string stage;
+    engine().VisitActive([&](platform::GameObject& object) {
+        if (object.Name().rfind("Stage_", 0) != 0) return false;
+        stage = object.Name();
+        return true;
+    });
+    return fmt::format(", runner at ({:.2f}, {:.2f}, {:.2f}) on {}", at.x, at.y, at.z, stage);
 }
 
 std::string Autoplay::OnTopDialog() {

@@ -28,6 +28,9 @@ public:
     // for a reload.
     bool ClickedThisFrame() const { return clicked_; }
 
+    // What the player sees and does, for a fault report.
+    std::string Describe();
+
     platform::Engine& engine() override;
     platform::Vec2 ToGameArea(platform::Vec2 scriptPoint) const override { return scriptPoint; }
     void Later(int frames, std::string name, std::vector<std::string> args) override;
@@ -46,6 +49,7 @@ private:
     std::string WhilePlaying();
     std::string OnResult();
     std::string DeviceMischief();
+    std::string RunnerPlace();
 
     GameApp& app_;
     std::mt19937_64 random_;

@@ -25,6 +25,7 @@ public:
     Step Frame();
 
     GameApp& app() { return *app_; }
+    Autoplay& player() { return *play_; }
     bool Started() const { return started_; }
     const std::string& StartError() const { return startError_; }
 

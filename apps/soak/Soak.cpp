@@ -63,6 +63,7 @@ struct AfterRunChecks {
 struct ProcessResult {
     int runs = 0;
     int faults = 0;
+    int stuck = 0;  // runs that never ended (counted among the faults)
     long long frames = 0;
 };
 
@@ -81,9 +82,10 @@ ProcessResult PlayRuns(const SoakOptions& options, int runs, std::uint64_t seed,
     int framesThisRun = 0;
     auto fault = [&](const std::string& what) {
         ++result.faults;
-        std::printf("soak: fault after %d runs, frame %lld: %s\n", result.runs, result.frames, what.c_str());
+        std::printf("soak: fault in process seed %llu after %d runs, frame %lld: %s\n",
+                    static_cast<unsigned long long>(seed), result.runs, result.frames, what.c_str());
     };
-    while (result.runs < runs && result.faults < 10) {
+    while (result.runs < runs && result.faults - result.stuck < 10) {
         const GameUnderTest::Step step = game.Frame();
         ++result.frames;
         ++framesThisRun;
@@ -93,8 +95,12 @@ ProcessResult PlayRuns(const SoakOptions& options, int runs, std::uint64_t seed,
                    << (step.activity & Autoplay::Upgrade ? "upgrade" : "collect") << '\n';
         if (step.activity & Autoplay::RunEnd) runOver = true;
         if (framesThisRun > options.maxFramesPerRun) {
-            fault("a run lasting more than " + std::to_string(options.maxFramesPerRun) + " frames");
+            // A run that never ends holds the game: one fault, and the scene is loaded again to go on.
+            fault("a run lasting more than " + std::to_string(options.maxFramesPerRun) + " frames: " +
+                  game.player().Describe() + ", " + step.after.Describe());
+            ++result.stuck;
             framesThisRun = 0;
+            game.app().engine().LoadScene("MainScene");
         }
         auto* dialogs = Kelvra::Manager::DialogManager::Instance();
         const bool onTop = dialogs && dialogs->GetCurrentDialogId() == DialogId::TopDialog;
@@ -116,7 +122,7 @@ int Soak(const SoakOptions& options) {
     std::filesystem::create_directories(options.dataDir);
     SeedDataFolder(options.dataDir, 5000);
     const auto started = std::chrono::steady_clock::now();
-    int runs = 0, faults = 0;
+    int runs = 0, faults = 0, stuck = 0;
     long long frames = 0;
     for (int p = 0; p < options.processes; ++p) {
         const int share = options.runs / options.processes + (p < options.runs % options.processes ? 1 : 0);
@@ -146,6 +152,7 @@ int Soak(const SoakOptions& options) {
         }
         runs += result.runs;
         faults += result.faults;
+        stuck += result.stuck;
         frames += result.frames;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -155,7 +162,8 @@ int Soak(const SoakOptions& options) {
     platform::InstallHeadlessDevice(device);
     const Record last = StoredRecord();
     platform::UninstallDevice();
-    std::printf("soak: %d runs in %d processes, %lld frames in %.1f s, final record %s, %d faults\n", runs,
-                options.processes, frames, seconds, last.Describe().c_str(), faults);
+    std::printf("soak: %d runs in %d processes, %lld frames in %.1f s, final record %s, %d faults (%d of them "
+                "runs that never ended)\n",
+                runs, options.processes, frames, seconds, last.Describe().c_str(), faults, stuck);
     return faults;
 }
