@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "Manager/BlockManager.h"
 #include "diskrider/BuiltInCommands.h"
 #include "diskrider/bot/Bot.h"
+#include "diskrider/bot/BotView.h"
 #include "game/run/RunWorld.h"
 
 namespace {
@@ -66,6 +68,27 @@ TEST(BotPlayTest, EveryRunEndsAtAnySkill) {
         EXPECT_TRUE(run.ended) << "stage " << c.level << ", skill " << c.skill << ", seed " << c.seed;
         EXPECT_GE(run.world.Index("dialog_shown", {{"id", "ResultDialog"}}), 0);
     }
+}
+
+// The bot sees the blocks standing in the disk lanes, where they stand, and no longer once destroyed.
+TEST(BotPlayTest, SeesTheBlocksStandingInTheLanes) {
+    runtest::RunWorld world({"LEVEL_COUNT=1"});
+    world.Frames(2);
+    auto blocks = [&] {
+        std::vector<bot::Box> boxes;
+        for (const bot::Obstacle& piece : bot::ReadBotView(*world.engine).obstacles)
+            if (piece.kind == bot::Obstacle::Kind::Block) boxes.push_back(piece.box);
+        return boxes;
+    };
+    const std::vector<bot::Box> standing = blocks();
+    ASSERT_EQ(standing.size(), 2u);
+    for (const bot::Box& box : standing) {
+        EXPECT_GT(std::abs(box.min.x + box.max.x) / 2, 1.5f)
+            << "a block stands in a disk lane, beside the runner";
+        EXPECT_NEAR((box.min.z + box.max.z) / 2, 35.0f, 1.0f);
+    }
+    world.engine->FindObjectsOfType<Kelvra::Manager::BlockManager>().front()->SetBlockHp(0);
+    EXPECT_EQ(blocks().size(), 1u);
 }
 
 }  // namespace
