@@ -2,8 +2,12 @@
 
 #include "AppUtil.h"
 #include "DiskController.h"
+#include "CommonLibrary/NotificationTest.h"
 #include "Controller/CameraController.h"
 #include "Controller/PlayerController.h"
+#include "Dialogs/ResultDialog.h"
+#include "Dialogs/ResumeDialog.h"
+#include "Dialogs/TopDialog.h"
 #include "Extensions/ObservableLongPointerDownTrigger.h"
 #include "Extensions/ObservableShortPointerDownTrigger.h"
 #include "LocalizeText.h"
@@ -13,9 +17,12 @@
 #include "Manager/FloorManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
+#include "Manager/SceneManager.h"
 #include "Manager/TimeManager.h"
 #include "Manager/TutorialManager.h"
 #include "Model/Player.h"
+#include "UI/ButtonCollect.h"
+#include "UI/ButtonResumeCollect.h"
 #include "UI/ButtonUpgradeEarning.h"
 #include "UI/ButtonUpgradePower.h"
 #include "UI/ButtonUpgradeSpeed.h"
@@ -45,6 +52,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::Manager::FloorManager>("FloorManager");
     registry.Add<Kelvra::Manager::MoneyManager>("MoneyManager");
     registry.Add<Kelvra::Manager::PlayerDataManager>("PlayerDataManager");
+    registry.Add<Kelvra::Manager::SceneManager>("SceneManager");
     registry.Add<Kelvra::Manager::TimeManager>("TimeManager");
     registry.Add<Kelvra::Manager::TutorialManager>("TutorialManager");
 
@@ -52,10 +60,20 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::Model::Player>("Player");
 
     // UI
+    registry.Add<Kelvra::UI::ButtonCollect>("ButtonCollect");
+    registry.Add<Kelvra::UI::ButtonResumeCollect>("ButtonResumeCollect");
     registry.Add<Kelvra::UI::ButtonUpgradeEarning>("ButtonUpgradeEarning");
     registry.Add<Kelvra::UI::ButtonUpgradePower>("ButtonUpgradePower");
     registry.Add<Kelvra::UI::ButtonUpgradeSpeed>("ButtonUpgradeSpeed");
     registry.Add<Kelvra::UI::ButtonVibration>("ButtonVibration");
+
+    // Dialogs
+    registry.Add<Kelvra::Dialogs::ResultDialog>("ResultDialog");
+    registry.Add<Kelvra::Dialogs::ResumeDialog>("ResumeDialog");
+    registry.Add<Kelvra::Dialogs::TopDialog>("TopDialog");
+
+    // CommonLibrary
+    registry.Add<CommonLibrary::NotificationTest>("NotificationTest");
 
     // Extensions
     registry.Add<Kelvra::Extensions::ObservableLongPointerDownTrigger>("ObservableLongPointerDownTrigger");

@@ -160,4 +160,6 @@ void RegisterGameStateSections() {
     platform::StateDump::Register("disks", DiskState);
     platform::StateDump::Register("block_destroy_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });
+    platform::StateDump::Register("offline_reward_money",
+                                  [] { return Json(Kelvra::Manager::MoneyManager::offlineRewardMoney); });
 }

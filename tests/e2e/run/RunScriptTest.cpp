@@ -79,7 +79,7 @@ TEST(RunScript, StageOneWithItsDragRunsToTheGoalBlockAndOpensTheResult) {
     EXPECT_EQ(
         run.state["flags"],
         (Json{{"IS_PLAYING", false}, {"IS_GOALED", true}, {"IS_GAMEOVER", true}, {"IS_PLAYER_WON", true}}));
-    EXPECT_EQ(run.state["block_destroy_money"], 0);
+    EXPECT_EQ(run.state["block_destroy_money"], 50) << "the main scene's win bonus";
 }
 
 TEST(RunScript, LevelThreeWithoutHelpFallsOntoTheEndWallAndIsLost) {
