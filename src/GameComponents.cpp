@@ -27,8 +27,9 @@
 #include "UI/ButtonUpgradePower.h"
 #include "UI/ButtonUpgradeSpeed.h"
 #include "UI/ButtonVibration.h"
+#include "UI/LevelProgressBar.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/ui/UiComponents.h"
 
@@ -66,6 +67,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::UI::ButtonUpgradePower>("ButtonUpgradePower");
     registry.Add<Kelvra::UI::ButtonUpgradeSpeed>("ButtonUpgradeSpeed");
     registry.Add<Kelvra::UI::ButtonVibration>("ButtonVibration");
+    registry.Add<Kelvra::UI::LevelProgressBar>("LevelProgressBar");
 
     // Dialogs
     registry.Add<Kelvra::Dialogs::ResultDialog>("ResultDialog");
