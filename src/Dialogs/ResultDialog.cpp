@@ -8,7 +8,7 @@
 #include "Util/Constants.h"
 #include "Util/NumberFormat.h"
 #include "platform/core/Engine.h"
-#include "platform/core/ParticleEffect.h"
+#include "platform/scene/ParticleEffect.h"
 
 namespace Kelvra::Dialogs {
 

@@ -7,7 +7,7 @@
 #include "Localize.h"
 #include "UI/RewardText.h"
 #include "game/economy/EconomyWorld.h"
-#include "platform/core/ParticleEffect.h"
+#include "platform/scene/ParticleEffect.h"
 
 namespace {
 
