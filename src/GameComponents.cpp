@@ -12,6 +12,7 @@
 #include "Extensions/ObservableShortPointerDownTrigger.h"
 #include "LocalizeText.h"
 #include "LocalizeText3D.h"
+#include "Manager/AdManager.h"
 #include "Manager/BallManager.h"
 #include "Manager/DialogManager.h"
 #include "Manager/FloorManager.h"
@@ -26,7 +27,10 @@
 #include "UI/ButtonUpgradeEarning.h"
 #include "UI/ButtonUpgradePower.h"
 #include "UI/ButtonUpgradeSpeed.h"
+#include "UI/ButtonUpgradeVideo.h"
 #include "UI/ButtonVibration.h"
+#include "UI/ButtonVideResumeCollect.h"
+#include "UI/ButtonVideoCollect.h"
 #include "UI/LevelProgressBar.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/SceneComponents.h"
@@ -48,6 +52,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::Controller::PlayerController>("PlayerController");
 
     // Manager
+    registry.Add<Kelvra::Manager::AdManager>("AdManager");
     registry.Add<Kelvra::Manager::BallManager>("BallManager");
     registry.Add<Kelvra::Manager::DialogManager>("DialogManager");
     registry.Add<Kelvra::Manager::FloorManager>("FloorManager");
@@ -66,7 +71,12 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::UI::ButtonUpgradeEarning>("ButtonUpgradeEarning");
     registry.Add<Kelvra::UI::ButtonUpgradePower>("ButtonUpgradePower");
     registry.Add<Kelvra::UI::ButtonUpgradeSpeed>("ButtonUpgradeSpeed");
+    registry.Add<Kelvra::UI::ButtonUpgradeVideoEarning>("ButtonUpgradeVideoEarning");
+    registry.Add<Kelvra::UI::ButtonUpgradeVideoPower>("ButtonUpgradeVideoPower");
+    registry.Add<Kelvra::UI::ButtonUpgradeVideoSpeed>("ButtonUpgradeVideoSpeed");
     registry.Add<Kelvra::UI::ButtonVibration>("ButtonVibration");
+    registry.Add<Kelvra::UI::ButtonVideResumeCollect>("ButtonVideResumeCollect");
+    registry.Add<Kelvra::UI::ButtonVideoCollect>("ButtonVideoCollect");
     registry.Add<Kelvra::UI::LevelProgressBar>("LevelProgressBar");
 
     // Dialogs

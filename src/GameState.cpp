@@ -11,6 +11,7 @@
 #include "DiskController.h"
 #include "EncryptedPrefs.h"
 #include "Localize.h"
+#include "Manager/AdManager.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
@@ -162,6 +163,22 @@ void RegisterGameStateSections() {
     });
     platform::StateDump::Register("block_destroy_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });
+    platform::StateDump::Register("ads", [] {
+        if (!platform::Device::IsInstalled()) return Json(nullptr);
+        const Kelvra::Manager::AdManager* manager =
+            platform::Engine::HasCurrent() ? Kelvra::Manager::AdManager::Instance() : nullptr;
+        const platform::RewardedAdverts& adverts = platform::Device::Adverts();
+        Json handlers = Json::object();
+        for (platform::AdvertEvent event :
+             {platform::AdvertEvent::Loaded, platform::AdvertEvent::LoadFailed, platform::AdvertEvent::DisplayFailed,
+              platform::AdvertEvent::Displayed, platform::AdvertEvent::Clicked, platform::AdvertEvent::Hidden,
+              platform::AdvertEvent::ReceivedReward})
+            handlers[platform::AdvertEventName(event)] = adverts.SubscriberCount(event);
+        return Json{{"retryAttempt", manager ? Json(manager->retryAttempt) : Json(nullptr)},
+                    {"handlers", handlers},
+                    {"ready", adverts.IsReady(Kelvra::Manager::AdManager::rewardedAdUnitId_iOS)},
+                    {"showing", manager && manager->IsShowing()}};
+    });
     platform::StateDump::Register("offline_reward_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::offlineRewardMoney); });
 }

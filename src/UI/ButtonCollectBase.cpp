@@ -48,6 +48,18 @@ void ButtonCollectBase::PayOut() {
     });
 }
 
+std::int64_t ButtonCollectBase::Multiplied(std::int64_t amount, std::int64_t multiplier) {
+    if (amount <= 0) return 0;
+    if (amount > std::numeric_limits<std::int64_t>::max() / multiplier) return std::numeric_limits<std::int64_t>::max();
+    return amount * multiplier;
+}
+
+void ButtonCollectBase::LogGrant(std::string_view via) const {
+    platform::EventLog::Emit("video_grant", [&] {
+        return platform::Json{{"button", std::string(ButtonName())}, {"via", std::string(via)}, {"granted", true}};
+    });
+}
+
 void ButtonCollectBase::EndFirstPlay() {
     if (!Manager::TutorialManager::IsFirstPlay()) return;
     EncryptedPrefs::SaveBool(KEY::IS_FIRST_PLAY, false);

@@ -37,6 +37,10 @@ protected:
     // Its class name, for the event log.
     virtual std::string_view ButtonName() const = 0;
 
+    // amount x multiplier, saturating.
+    static std::int64_t Multiplied(std::int64_t amount, std::int64_t multiplier);
+    // The "video_grant" line of a video collect, which always pays.
+    void LogGrant(std::string_view via) const;
     // Money + coin, saturating; logs "collected".
     void PayOut();
     // The first collect of an installation ends the first play and starts the second.

@@ -7,6 +7,7 @@
 
 #include "CommonLibrary/Notification.h"
 #include "EncryptedPrefs.h"
+#include "Manager/AdManager.h"
 #include "Manager/MoneyManager.h"
 #include "game/buttons/ButtonWorld.h"
 #include "platform/core/Application.h"
@@ -25,7 +26,10 @@ inline constexpr const char* kResumeCollect = "ResumeDialog(Clone)/Canvas/button
 class EconomyWorld : public buttontest::ButtonWorld {
 public:
     explicit EconomyWorld(const std::vector<std::string>& prefs = {}) : ButtonWorld(Prepared(prefs)) {}
-    ~EconomyWorld() { CommonLibrary::Notification::ResetForTests(); }
+    ~EconomyWorld() {
+        CommonLibrary::Notification::ResetForTests();
+        Kelvra::Manager::AdManager::ResetForTests();
+    }
 
     void Pause() { engine->SetPaused(true); }
     void Resume() { engine->SetPaused(false); }
@@ -79,6 +83,7 @@ private:
     static const std::vector<std::string>& Prepared(const std::vector<std::string>& prefs) {
         platform::Application::SetSplashFinished(true);
         MoneyManager::ResetCounters();
+        Kelvra::Manager::AdManager::ResetForTests();
         CommonLibrary::Notification::ResetForTests();
         return prefs;
     }
