@@ -105,14 +105,15 @@ double PeakMegabytes() {
 
 struct GameFigures {
     double seconds = 0;
-    int quietFrames = 0;           // frames in which no object came or went
+    int quietFrames = 0;  // frames in which no object came or went
     std::size_t quietAllocations = 0;
     int quietFramesAllocating = 0;
     bool won = false;
 };
 
 // Plays the stage for `frames` frames, timing the frames and counting allocations.
-GameFigures PlayGame(int frames, const std::string& script, const platform::PhysicsWorld::StepObserver& observer) {
+GameFigures PlayGame(int frames, const std::string& script,
+                     const platform::PhysicsWorld::StepObserver& observer) {
     auto app = StartRichestStage();
     if (observer) app->physics().SetStepObserver(observer);
     ScriptPlayer player(app->engine());
@@ -131,7 +132,8 @@ GameFigures PlayGame(int frames, const std::string& script, const platform::Phys
         const auto start = Clock::now();
         app->Frame(kFrameTime);
         // The first frames start the scene's components and build the stage: start-up, not play.
-        if (frame > kStartFrames) figures.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (frame > kStartFrames)
+            figures.seconds += std::chrono::duration<double>(Clock::now() - start).count();
         const std::size_t made = allocations - allocated;
         if (platform::ObjectSlots::LiveCount() == objects && frame > kStartFrames) {
             ++figures.quietFrames;
@@ -193,7 +195,8 @@ Recipe RecipeOf(const btCollisionObject& object) {
             r.boxes.push_back({compound->getChildTransform(i), child->getHalfExtentsWithMargin()});
         }
     } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-        r.boxes.push_back({btTransform::getIdentity(), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()});
+        r.boxes.push_back(
+            {btTransform::getIdentity(), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()});
     }
     if (const btRigidBody* body = btRigidBody::upcast(&object)) {
         r.rigid = true;
@@ -257,8 +260,8 @@ public:
         dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
         broadphase_ = std::make_unique<btDbvtBroadphase>();
         solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-        world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                           configuration_.get());
+        world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                           solver_.get(), configuration_.get());
         world_->setGravity(btVector3(0, platform::PhysicsWorld::kGravity, 0));
         world_->setForceUpdateAllAabbs(false);
         made_.resize(recording.recipes.size());
@@ -310,7 +313,8 @@ private:
                 made.compound->addChildShape(r.boxes[i].local, made.boxes[i].get());
             shape = made.compound.get();
         } else {
-            if (made.boxes.empty()) made.boxes.push_back(std::make_unique<btBoxShape>(btVector3(0.01f, 0.01f, 0.01f)));
+            if (made.boxes.empty())
+                made.boxes.push_back(std::make_unique<btBoxShape>(btVector3(0.01f, 0.01f, 0.01f)));
             shape = made.boxes.front().get();
         }
         if (r.rigid) {
@@ -386,7 +390,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--repeat") == 0) repeat = std::max(1, std::atoi(argv[i + 1]));
     }
-    const std::string script = ReadFile(std::string(DISKRIDER_TEST_DATA_DIR) + "/scripts/stage_3_full_stack.txt");
+    const std::string script =
+        ReadFile(std::string(DISKRIDER_TEST_DATA_DIR) + "/scripts/stage_3_full_stack.txt");
 
     // The game first, in a fresh process, so the peak memory is the headless game's own.
     GameFigures best = PlayGame(frames, script, {});
@@ -406,10 +411,12 @@ int main(int argc, char** argv) {
     for (const auto& step : recording.steps) samples += step.size();
     const double gameFrame = best.seconds / (frames - kStartFrames) * 1e6;
     const double bulletFrame = bullet / frames * 1e6;
-    std::printf("frame budget, richest stage, %d frames (%zu physics steps, %.0f Bullet objects a step on "
-                "average, %zu made in all), best of %d:\n",
-                frames, recording.steps.size(), static_cast<double>(samples) / static_cast<double>(recording.steps.size()),
-                recording.recipes.size(), repeat);
+    std::printf(
+        "frame budget, richest stage, %d frames (%zu physics steps, %.0f Bullet objects a step on "
+        "average, %zu made in all), best of %d:\n",
+        frames, recording.steps.size(),
+        static_cast<double>(samples) / static_cast<double>(recording.steps.size()), recording.recipes.size(),
+        repeat);
     std::printf("  whole game   %8.1f us a frame (run %s)\n", gameFrame, best.won ? "won" : "not won");
     std::printf("  Bullet alone %8.1f us a frame\n", bulletFrame);
     std::printf("  ratio        %8.2f (target at most 1.30)\n", gameFrame / bulletFrame);

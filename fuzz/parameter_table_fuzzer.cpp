@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The tables are rewritten for every input: a memory-backed folder keeps the disk out of the loop.
     std::error_code error;
     const std::filesystem::path shm = "/dev/shm";
-    const std::filesystem::path base = std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
     root = base / ("diskrider_table_fuzz_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "MasterData");
     platform::Resources::SetRoot(root);

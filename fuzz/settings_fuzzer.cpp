@@ -12,8 +12,9 @@
 namespace {
 
 bool IsStoreKeyText(const std::string& text) {
-    return text.size() == 20 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    return text.size() == 20 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c));
+           });
 }
 
 }  // namespace
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The data folder's file never changes the key of the stored progress.
     platform::Settings dataFolder = builtIn;
     dataFolder.Merge(text, "data/settings.json", /*mayChangeStoreKey=*/false);
-    if (dataFolder.storePassword != builtIn.storePassword || dataFolder.storeSalt != builtIn.storeSalt) __builtin_trap();
+    if (dataFolder.storePassword != builtIn.storePassword || dataFolder.storeSalt != builtIn.storeSalt)
+        __builtin_trap();
     return 0;
 }

@@ -7,8 +7,8 @@
 #include "diskrider/BuiltInCommands.h"
 #include "diskrider/GameApp.h"
 #include "diskrider/ScriptTarget.h"
-#include "platform/core/Engine.h"
 #include "fmt/format.h"
+#include "platform/core/Engine.h"
 
 namespace {
 
@@ -98,10 +98,11 @@ std::string Autoplay::Describe() {
     if (dialogs)
         for (DialogId id : dialogs->OpenDialogIds()) open += std::to_string(static_cast<int>(id)) + " ";
     const auto current = dialogs ? dialogs->GetCurrentDialogId() : std::nullopt;
-    return "dialogs open [" + open + "] current " + (current ? std::to_string(static_cast<int>(*current)) : "none") +
-           ", playing " + std::to_string(bool(AppUtil::IS_PLAYING)) + " goaled " +
-           std::to_string(bool(AppUtil::IS_GOALED)) + " gameover " + std::to_string(bool(AppUtil::IS_GAMEOVER)) +
-           ", bot " + std::to_string(bot_.has_value()) + " paused " + std::to_string(paused_) + " pointer down " +
+    return "dialogs open [" + open + "] current " +
+           (current ? std::to_string(static_cast<int>(*current)) : "none") + ", playing " +
+           std::to_string(bool(AppUtil::IS_PLAYING)) + " goaled " + std::to_string(bool(AppUtil::IS_GOALED)) +
+           " gameover " + std::to_string(bool(AppUtil::IS_GAMEOVER)) + ", bot " +
+           std::to_string(bot_.has_value()) + " paused " + std::to_string(paused_) + " pointer down " +
            std::to_string(pointerDown_) + ", scene " + engine().SceneName() + RunnerPlace();
 }
 

@@ -23,7 +23,14 @@ public:
     std::string BeforeFrame();
 
     // What the last frames did, for the kill test's tally.
-    enum Activity : std::uint8_t { Upgrade = 1, Collect = 2, Reload = 4, RunEnd = 8, Pause = 16, Clicked = 32 };
+    enum Activity : std::uint8_t {
+        Upgrade = 1,
+        Collect = 2,
+        Reload = 4,
+        RunEnd = 8,
+        Pause = 16,
+        Clicked = 32
+    };
     // Whether the input of this frame pressed a button (its action comes with the release) or asked
     // for a reload.
     bool ClickedThisFrame() const { return clicked_; }

@@ -7,7 +7,8 @@
 #include "platform/device/Device.h"
 
 Collectable CurrentOffer() {
-    return {Kelvra::Manager::MoneyManager::blockDestroyMoney, Kelvra::Manager::MoneyManager::offlineRewardMoney};
+    return {Kelvra::Manager::MoneyManager::blockDestroyMoney,
+            Kelvra::Manager::MoneyManager::offlineRewardMoney};
 }
 
 void SeedDataFolder(const std::filesystem::path& dataDir, std::int64_t money) {
@@ -53,7 +54,8 @@ GameUnderTest::Step GameUnderTest::Frame() {
         app_->Frame(1.0f / 60.0f);
     }
     step.after = LiveRecord();
-    if (step.after.power + step.after.hp + step.after.earning > step.before.power + step.before.hp + step.before.earning)
+    if (step.after.power + step.after.hp + step.after.earning >
+        step.before.power + step.before.hp + step.before.earning)
         step.activity |= Autoplay::Upgrade;
     if (Worth(step.after) > Worth(step.before)) step.activity |= Autoplay::Collect;
     if (step.after.playCount > step.before.playCount) step.activity |= Autoplay::RunEnd;

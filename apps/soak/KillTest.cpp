@@ -41,7 +41,8 @@ constexpr std::size_t kRecentFrames = 10;
 
 bool HasCorruptCopy(const std::filesystem::path& dataDir) {
     std::error_code error;
-    for (std::filesystem::directory_iterator it(dataDir, error), end; !error && it != end; it.increment(error))
+    for (std::filesystem::directory_iterator it(dataDir, error), end; !error && it != end;
+         it.increment(error))
         if (it->path().filename().string().find(".corrupt-") != std::string::npos) return true;
     return false;
 }
@@ -75,7 +76,8 @@ int KillTest(const KillOptions& options) {
         if (child < 0) return faults + 1;
         if (child == 0) {
             close(fds[0]);
-            PlayUntilKilled(options.dataDir, options.seed + static_cast<std::uint64_t>(kill) * 104729, fds[1]);
+            PlayUntilKilled(options.dataDir, options.seed + static_cast<std::uint64_t>(kill) * 104729,
+                            fds[1]);
         }
         close(fds[1]);
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
@@ -91,8 +93,9 @@ int KillTest(const KillOptions& options) {
                 ++frames;
             }
         };
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::microseconds(std::uniform_int_distribution<int>(1000, options.longestLifeMs * 1000)(random));
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(std::uniform_int_distribution<int>(
+                                                   1000, options.longestLifeMs * 1000)(random));
         // Three kills in four aim at an action: once the game has pressed a button or asked for a
         // reload, the kill comes within the next few frames, where the action saves.
         const bool aimed = std::uniform_int_distribution<int>(0, 3)(random) != 0;
@@ -130,7 +133,8 @@ int KillTest(const KillOptions& options) {
         platform::InstallHeadlessDevice(device);
         const platform::PreferenceStore& store = platform::Device::Prefs();
         std::string problem;
-        if (store.File().empty() || store.KeepsChangesInMemory()) problem = "the store did not open from its file";
+        if (store.File().empty() || store.KeepsChangesInMemory())
+            problem = "the store did not open from its file";
         if (problem.empty() && HasCorruptCopy(options.dataDir)) problem = "the store was found corrupt";
         const Record stored = StoredRecord();
         if (problem.empty()) problem = WhyUnsound(stored);
@@ -147,11 +151,12 @@ int KillTest(const KillOptions& options) {
         offer = {};
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("kill test: %d kills in %.1f s, %lld frames acknowledged, %d stores one action ahead of the last "
-                "report; kills within %zu frames of an upgrade %d, a collect %d, a reload %d, a run's end %d; "
-                "final record %s; %d faults\n",
-                options.kills, seconds, frames, ahead, kRecentFrames, nearUpgrade, nearCollect, nearReload,
-                nearRunEnd, acknowledged.Describe().c_str(), faults);
+    std::printf(
+        "kill test: %d kills in %.1f s, %lld frames acknowledged, %d stores one action ahead of the last "
+        "report; kills within %zu frames of an upgrade %d, a collect %d, a reload %d, a run's end %d; "
+        "final record %s; %d faults\n",
+        options.kills, seconds, frames, ahead, kRecentFrames, nearUpgrade, nearCollect, nearReload,
+        nearRunEnd, acknowledged.Describe().c_str(), faults);
     (void)nearPause;
     return faults;
 }

@@ -33,8 +33,8 @@ std::int64_t LevelsCost(std::int32_t level) {
 }  // namespace
 
 std::string Record::Describe() const {
-    return fmt::format("money {} power {} hp {} earning {} play {} level {}", money, power, hp, earning, playCount,
-                       levelCount);
+    return fmt::format("money {} power {} hp {} earning {} play {} level {}", money, power, hp, earning,
+                       playCount, levelCount);
 }
 
 Record LiveRecord() {
@@ -77,8 +77,10 @@ std::string WhyUnsound(const Record& r) {
 
 std::string WhyNotOneActionApart(const Record& before, const Collectable& offer, const Record& after) {
     if (after == before) return {};
-    const int levelsRaised = (after.power - before.power) + (after.hp - before.hp) + (after.earning - before.earning);
-    const bool levelsKept = after.power >= before.power && after.hp >= before.hp && after.earning >= before.earning;
+    const int levelsRaised =
+        (after.power - before.power) + (after.hp - before.hp) + (after.earning - before.earning);
+    const bool levelsKept =
+        after.power >= before.power && after.hp >= before.hp && after.earning >= before.earning;
     const std::int64_t gained = Worth(after) - Worth(before);
     const bool runEnd = after.playCount == before.playCount + 1 &&
                         (after.levelCount == before.levelCount || after.levelCount == before.levelCount + 1);
@@ -86,7 +88,8 @@ std::string WhyNotOneActionApart(const Record& before, const Collectable& offer,
     if (!levelsKept || levelsRaised > 1) return "levels fell or rose by more than one upgrade";
     if (levelsRaised == 1) {
         if (!countersKept) return "an upgrade and a run's end in one save";
-        if (gained != 0) return fmt::format("an upgrade whose money and level do not match (worth moved by {})", gained);
+        if (gained != 0)
+            return fmt::format("an upgrade whose money and level do not match (worth moved by {})", gained);
         return {};
     }
     if (runEnd) return gained == 0 ? std::string() : "a run's end that moved money";
@@ -94,6 +97,6 @@ std::string WhyNotOneActionApart(const Record& before, const Collectable& offer,
     for (std::int64_t paid : {offer.earnings, offer.earnings * kEarningsVideo, offer.offlineReward,
                               offer.offlineReward * kOfflineVideo})
         if (gained == paid && paid > 0) return {};
-    return fmt::format("money moved by {} with {} earnings and {} offline reward on offer", gained, offer.earnings,
-                       offer.offlineReward);
+    return fmt::format("money moved by {} with {} earnings and {} offline reward on offer", gained,
+                       offer.earnings, offer.offlineReward);
 }

@@ -50,12 +50,13 @@ struct AfterRunChecks {
         const std::size_t handlers = platform::Device::Adverts().SubscriptionCount();
         if (advertHandlers == 0) advertHandlers = handlers;
         if (handlers != advertHandlers)
-            return "advert handlers went from " + std::to_string(advertHandlers) + " to " + std::to_string(handlers);
+            return "advert handlers went from " + std::to_string(advertHandlers) + " to " +
+                   std::to_string(handlers);
         const std::size_t objects = platform::ObjectSlots::LiveCount();
         auto [baseline, first] = objectsByStage.emplace(StageName(engine), objects);
         if (!first && objects != baseline->second)
-            return "objects after a reload of " + baseline->first + ": " + std::to_string(objects) + ", first " +
-                   std::to_string(baseline->second);
+            return "objects after a reload of " + baseline->first + ": " + std::to_string(objects) +
+                   ", first " + std::to_string(baseline->second);
         return {};
     }
 };
@@ -89,15 +90,16 @@ ProcessResult PlayRuns(const SoakOptions& options, int runs, std::uint64_t seed,
         const GameUnderTest::Step step = game.Frame();
         ++result.frames;
         ++framesThisRun;
-        if (!step.fault.empty()) fault(step.fault + " (" + step.before.Describe() + " -> " + step.after.Describe() + ")");
+        if (!step.fault.empty())
+            fault(step.fault + " (" + step.before.Describe() + " -> " + step.after.Describe() + ")");
         if (step.after.money != step.before.money)
-            ledger << seed << ' ' << result.frames << ' ' << step.before.money << ' ' << step.after.money << ' '
-                   << (step.activity & Autoplay::Upgrade ? "upgrade" : "collect") << '\n';
+            ledger << seed << ' ' << result.frames << ' ' << step.before.money << ' ' << step.after.money
+                   << ' ' << (step.activity & Autoplay::Upgrade ? "upgrade" : "collect") << '\n';
         if (step.activity & Autoplay::RunEnd) runOver = true;
         if (framesThisRun > options.maxFramesPerRun) {
             // A run that never ends holds the game: one fault, and the scene is loaded again to go on.
-            fault("a run lasting more than " + std::to_string(options.maxFramesPerRun) + " frames: " +
-                  game.player().Describe() + ", " + step.after.Describe());
+            fault("a run lasting more than " + std::to_string(options.maxFramesPerRun) +
+                  " frames: " + game.player().Describe() + ", " + step.after.Describe());
             ++result.stuck;
             framesThisRun = 0;
             game.app().engine().LoadScene("MainScene");
@@ -134,7 +136,8 @@ int Soak(const SoakOptions& options) {
         if (child == 0) {
             close(report[0]);
             std::ofstream ledger(options.dataDir / "money-ledger.txt", std::ios::app);
-            const ProcessResult result = PlayRuns(options, share, options.seed * 7919 + static_cast<std::uint64_t>(p), ledger);
+            const ProcessResult result =
+                PlayRuns(options, share, options.seed * 7919 + static_cast<std::uint64_t>(p), ledger);
             ledger.close();
             const bool written = write(report[1], &result, sizeof result) == sizeof result;
             std::fflush(stdout);
@@ -162,8 +165,9 @@ int Soak(const SoakOptions& options) {
     platform::InstallHeadlessDevice(device);
     const Record last = StoredRecord();
     platform::UninstallDevice();
-    std::printf("soak: %d runs in %d processes, %lld frames in %.1f s, final record %s, %d faults (%d of them "
-                "runs that never ended)\n",
-                runs, options.processes, frames, seconds, last.Describe().c_str(), faults, stuck);
+    std::printf(
+        "soak: %d runs in %d processes, %lld frames in %.1f s, final record %s, %d faults (%d of them "
+        "runs that never ended)\n",
+        runs, options.processes, frames, seconds, last.Describe().c_str(), faults, stuck);
     return faults;
 }

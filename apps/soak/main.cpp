@@ -31,20 +31,28 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             const long long n = value ? std::strtoll(value, &end, 10) : 0;
             if (!value || *end != '\0' || n < least) {
-                std::fprintf(stderr, "diskrider_soak: %s takes a whole number of %lld or more\n", option.c_str(), least);
+                std::fprintf(stderr, "diskrider_soak: %s takes a whole number of %lld or more\n",
+                             option.c_str(), least);
                 std::exit(2);
             }
             ++i;
             return n;
         };
-        if (option == "--runs") soak.runs = static_cast<int>(number(1));
-        else if (option == "--processes") soak.processes = static_cast<int>(number(1));
-        else if (option == "--kills") killMode = true, kill.kills = static_cast<int>(number(1));
-        else if (option == "--longest-life") kill.longestLifeMs = static_cast<int>(number(2));
-        else if (option == "--seed") soak.seed = kill.seed = static_cast<std::uint64_t>(number(0));
-        else if (option == "--data-dir" && value) dataDir = argv[++i];
+        if (option == "--runs")
+            soak.runs = static_cast<int>(number(1));
+        else if (option == "--processes")
+            soak.processes = static_cast<int>(number(1));
+        else if (option == "--kills")
+            killMode = true, kill.kills = static_cast<int>(number(1));
+        else if (option == "--longest-life")
+            kill.longestLifeMs = static_cast<int>(number(2));
+        else if (option == "--seed")
+            soak.seed = kill.seed = static_cast<std::uint64_t>(number(0));
+        else if (option == "--data-dir" && value)
+            dataDir = argv[++i];
         else {
-            std::fprintf(stderr, "diskrider_soak: unknown option %s (see the top of apps/soak/main.cpp)\n", option.c_str());
+            std::fprintf(stderr, "diskrider_soak: unknown option %s (see the top of apps/soak/main.cpp)\n",
+                         option.c_str());
             return 2;
         }
     }
