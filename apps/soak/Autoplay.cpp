@@ -18,9 +18,14 @@ constexpr const char* kUpgrades[] = {
     "TopDialog(Clone)/Canvas/power/button_upgrade_power",
     "TopDialog(Clone)/Canvas/speed/button_upgrade_speed",
     "TopDialog(Clone)/Canvas/earning/button_upgrade_earning",
+    "TopDialog(Clone)/Canvas/power/button_upgrade_video_power",
+    "TopDialog(Clone)/Canvas/speed/button_upgrade_video_speed",
+    "TopDialog(Clone)/Canvas/earning/button_upgrade_video_earning",
 };
 constexpr const char* kResultCollect = "ResultDialog(Clone)/Canvas/button_collect";
+constexpr const char* kResultVideo = "ResultDialog(Clone)/Canvas/button_video";
 constexpr const char* kResumeCollect = "ResumeDialog(Clone)/Canvas/button_collect";
+constexpr const char* kResumeVideo = "ResumeDialog(Clone)/Canvas/button_video";
 constexpr const char* kAdverts[] = {"ready", "none", "fail", "reward", "close"};
 
 bool Exists(platform::Engine& engine, const char* path) {
@@ -84,7 +89,8 @@ std::string Autoplay::BeforeFrame() {
     resultSeen_ = -1;
     if (current == DialogId::ResumeDialog) {
         busyUntil_ = frame_ + 8;
-        if (Exists(engine(), kResumeCollect)) return Run("click", {kResumeCollect});
+        const char* button = Chance(0.3) && Exists(engine(), kResumeVideo) ? kResumeVideo : kResumeCollect;
+        if (Exists(engine(), button)) return Run("click", {button});
         return {};
     }
     if (AppUtil::IS_PLAYING) return WhilePlaying();
@@ -121,7 +127,11 @@ std::string Autoplay::RunnerPlace() {
 
 std::string Autoplay::OnTopDialog() {
     busyUntil_ = frame_ + 8;
-    if (Chance(0.6)) return Run("click", {kUpgrades[Between(0, 2)]});
+    if (Chance(0.6)) {
+        // A video upgrade shows only while it is on offer; the paid one stands in its place.
+        const char* button = kUpgrades[Between(0, 5)];
+        return Exists(engine(), button) ? Run("click", {button}) : std::string();
+    }
     // The bot taps the play area to start the run and plays it, at a skill of its own for each run.
     const float skill = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
     bot_.emplace(engine(), bot::Bot::Settings{skill, random_(), /*quitAfterRun=*/true});
@@ -145,7 +155,8 @@ std::string Autoplay::OnResult() {
     if (resultSeen_ < 0) resultSeen_ = frame_;
     if (frame_ - resultSeen_ < 20) return {};
     busyUntil_ = frame_ + 8;
-    if (Exists(engine(), kResultCollect)) return Run("click", {kResultCollect});
+    const char* button = Chance(0.3) && Exists(engine(), kResultVideo) ? kResultVideo : kResultCollect;
+    if (Exists(engine(), button)) return Run("click", {button});
     // A result dialog without a collect button: the scene is reloaded as a collect would.
     clicked_ = true;
     engine().LoadScene("MainScene");
@@ -154,7 +165,8 @@ std::string Autoplay::OnResult() {
 
 std::string Autoplay::DeviceMischief() {
     // "reward" and "close" are refused while no advert shows: the player just tapped at nothing.
-    if (Chance(0.004)) (void)Run("ads", {kAdverts[Between(0, 4)]});
+    // An advert on screen is watched to its end or closed before long.
+    if (Chance(0.01)) (void)Run("ads", {kAdverts[Between(0, 4)]});
     if (!paused_ && !pointerDown_ && Chance(0.002)) {
         paused_ = true;
         Later(Between(1, 30), "resume", {});

@@ -1,14 +1,28 @@
 #include "soak/GameUnderTest.h"
 
+#include <algorithm>
+
 #include "EncryptedPrefs.h"
+#include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
+#include "UI/ButtonCollect.h"
+#include "UI/ButtonResumeCollect.h"
+#include "UI/ButtonVideResumeCollect.h"
+#include "UI/ButtonVideoCollect.h"
 #include "Util/Constants.h"
 #include "platform/core/Diagnostics.h"
+#include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 
 Collectable CurrentOffer() {
-    return {Kelvra::Manager::MoneyManager::blockDestroyMoney,
-            Kelvra::Manager::MoneyManager::offlineRewardMoney};
+    // One slot for each kind of collect button: the amount of the last one found, 0 when none is.
+    Collectable offer;
+    auto take = [](const auto& buttons) { return buttons.empty() ? std::int64_t{0} : buttons.back()->coin; };
+    offer.amounts = {take(platform::FindObjectsOfType<Kelvra::UI::ButtonCollect>()),
+                     take(platform::FindObjectsOfType<Kelvra::UI::ButtonVideoCollect>()),
+                     take(platform::FindObjectsOfType<Kelvra::UI::ButtonResumeCollect>()),
+                     take(platform::FindObjectsOfType<Kelvra::UI::ButtonVideResumeCollect>())};
+    return offer;
 }
 
 void SeedDataFolder(const std::filesystem::path& dataDir, std::int64_t money) {
@@ -42,10 +56,21 @@ GameUnderTest::~GameUnderTest() {
     app_.reset();
 }
 
+void GameUnderTest::NoteOffer() {
+    // Collect buttons live on the result and resume dialogs only.
+    auto* dialogs = Kelvra::Manager::DialogManager::Instance();
+    if (!dialogs || (!dialogs->GetDialog(Kelvra::Dialogs::DialogId::ResultDialog) &&
+                     !dialogs->GetDialog(Kelvra::Dialogs::DialogId::ResumeDialog)))
+        return;
+    const Collectable now = CurrentOffer();
+    for (std::size_t i = 0; i < now.amounts.size(); ++i)
+        if (now.amounts[i] > 0) offer_.amounts[i] = now.amounts[i];
+}
+
 GameUnderTest::Step GameUnderTest::Frame() {
     Step step;
     step.before = LiveRecord();
-    step.offer = CurrentOffer();
+    step.offer = offer_;
     sceneLoaded_ = false;
     {
         // Whatever the commands before the frame save belongs to the frame's transaction.
@@ -63,5 +88,7 @@ GameUnderTest::Step GameUnderTest::Frame() {
     if (play_->ClickedThisFrame()) step.activity |= Autoplay::Clicked;
     if (step.fault.empty()) step.fault = WhyNotOneActionApart(step.before, step.offer, step.after);
     if (step.fault.empty()) step.fault = WhyUnsound(step.after);
+    if (step.activity & (Autoplay::Collect | Autoplay::Reload)) offer_ = {};
+    NoteOffer();
     return step;
 }

@@ -18,11 +18,14 @@ public:
 
     struct Step {
         Record before, after;
-        Collectable offer;  // what was on offer before the frame
+        Collectable offer;  // what was on offer before the frame (see Offer)
         std::uint8_t activity = 0;
         std::string fault;  // a refused command, a frame that was not one whole action, an unsound record
     };
     Step Frame();
+    // What the collect buttons seen since the last collect or scene load pay: a video button that is
+    // hidden while its advert shows still pays when the advert ends.
+    const Collectable& Offer() const { return offer_; }
 
     GameApp& app() { return *app_; }
     Autoplay& player() { return *play_; }
@@ -35,6 +38,8 @@ private:
     bool started_ = false;
     std::string startError_;
     bool sceneLoaded_ = false;
+    Collectable offer_;
+    void NoteOffer();
 };
 
 // The current offer of the money manager.

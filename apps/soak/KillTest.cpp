@@ -34,7 +34,7 @@ constexpr std::size_t kRecentFrames = 10;
     for (;;) {
         const GameUnderTest::Step step = game.Frame();
         if (!step.fault.empty()) _exit(6);
-        const Report report{step.after, CurrentOffer(), step.activity};
+        const Report report{step.after, game.Offer(), step.activity};
         if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
     }
 }

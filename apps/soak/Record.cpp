@@ -16,9 +16,6 @@ using Kelvra::Util::Constants::KEY;
 using Kelvra::Util::Parameter::Datas;
 
 constexpr std::int32_t kTopLevel = 999;
-// What a video multiplies: the run's earnings five times, the offline reward three times.
-constexpr std::int64_t kEarningsVideo = 5;
-constexpr std::int64_t kOfflineVideo = 3;
 
 std::int64_t LevelsCost(std::int32_t level) {
     static const std::vector<std::int64_t> prefix = [] {
@@ -88,15 +85,17 @@ std::string WhyNotOneActionApart(const Record& before, const Collectable& offer,
     if (!levelsKept || levelsRaised > 1) return "levels fell or rose by more than one upgrade";
     if (levelsRaised == 1) {
         if (!countersKept) return "an upgrade and a run's end in one save";
-        if (gained != 0)
+        // Bought (the money paid for it) or granted by a video (the money untouched).
+        if (gained != 0 && after.money != before.money)
             return fmt::format("an upgrade whose money and level do not match (worth moved by {})", gained);
         return {};
     }
     if (runEnd) return gained == 0 ? std::string() : "a run's end that moved money";
     if (!countersKept) return "counters that moved otherwise than by a run's end";
-    for (std::int64_t paid : {offer.earnings, offer.earnings * kEarningsVideo, offer.offlineReward,
-                              offer.offlineReward * kOfflineVideo})
+    for (std::int64_t paid : offer.amounts)
         if (gained == paid && paid > 0) return {};
-    return fmt::format("money moved by {} with {} earnings and {} offline reward on offer", gained,
-                       offer.earnings, offer.offlineReward);
+    std::string offered;
+    for (std::int64_t paid : offer.amounts)
+        if (paid > 0) offered += " " + std::to_string(paid);
+    return fmt::format("money moved by {} with [{} ] on offer", gained, offered);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -16,10 +17,11 @@ struct Record {
     std::string Describe() const;
 };
 
-// What could be collected as the record was taken: the run's earnings and the offline reward on offer.
+// What could be collected as the record was taken: what the collect buttons on screen pay (each fixes
+// its amount when its dialog opens; a video button's is already multiplied).
 struct Collectable {
-    std::int64_t earnings = 0;
-    std::int64_t offlineReward = 0;
+    static constexpr std::size_t kMostButtons = 4;
+    std::array<std::int64_t, kMostButtons> amounts{};
 };
 
 // The record of the live game (the player record of the running scene).
