@@ -64,6 +64,7 @@ bool PreferenceStore::Save() {
     if (pending_.empty()) return true;
     if (!Commit(pending_)) return false;
     pending_.clear();
+    ++commits_;
     return true;
 }
 

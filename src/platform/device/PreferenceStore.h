@@ -44,6 +44,9 @@ public:
     // Writes every change since the last save; false (logged) when the disk refused it, in which case
     // the changes stay pending for the next save.
     bool Save();
+    // How many saves have written changes so far; a front end that must copy the file elsewhere
+    // (the browser's IndexedDB) watches it.
+    std::uint64_t CommitCount() const { return commits_; }
 
     std::size_t EntryCount() const { return entries_.size(); }
     const std::map<std::string, Value, std::less<>>& Entries() const { return entries_; }
@@ -61,6 +64,7 @@ protected:
 
 private:
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    std::uint64_t commits_ = 0;
 };
 
 }  // namespace platform

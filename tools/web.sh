@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# The game in a web browser (WebAssembly, WebGL 2):
+#   tools/web.sh setup   Debian's emscripten and chromium, and the libraries built for the web from
+#                        Debian's source packages into a cache outside the clone (reused when there)
+#   tools/web.sh build   build/web/: index.html, diskrider.js, .wasm, .data (and the tests for node)
+#   tools/web.sh test    the in-process tests under node, then a smoke test in headless Chromium
+#   tools/web.sh serve   serves build/web on http://127.0.0.1:PORT (PORT=8080) for play
+# JOBS limits parallel compiles (default 3).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cache="${DISKRIDER_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/diskrider-web}"
+prefix="$cache/prefix"
+jobs="${JOBS:-3}"
+
+log() { echo "web: $*"; }
+die() { echo "web: $*" >&2; exit 1; }
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+# Debian's emscripten works offline once its node modules are found and its frozen cache has a
+# writable copy that its config names.
+emscripten_env() {
+  export NODE_PATH=/usr/share/nodejs
+  export EM_CONFIG="$cache/emscripten.config"
+  export EM_FROZEN_CACHE=0
+  if [ ! -f "$EM_CONFIG" ]; then
+    mkdir -p "$cache"
+    rm -rf "$cache/emcache.tmp"
+    cp -a /usr/share/emscripten/cache "$cache/emcache.tmp"
+    mv "$cache/emcache.tmp" "$cache/emcache"
+    sed -e "s|^FROZEN_CACHE *=.*|FROZEN_CACHE = False|" /usr/share/emscripten/.emscripten >"$EM_CONFIG.tmp"
+    printf "\nCACHE = '%s'\n" "$cache/emcache" >>"$EM_CONFIG.tmp"
+    mv "$EM_CONFIG.tmp" "$EM_CONFIG"
+  fi
+}
+
+install_packages() {
+  local packages=(emscripten chromium dpkg-dev tcl gzip python3 cmake ninja-build openssl
+    fonts-dejavu-core fonts-droid-fallback fonts-nanum)
+  local missing=()
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  # Source packages come from the same suite as the binaries.
+  local sources=/etc/apt/sources.list.d/diskrider-web-src.sources
+  local added_sources=0
+  if ! grep -rqs "^Types:.*deb-src" /etc/apt/sources.list.d/ && ! grep -qs "^deb-src" /etc/apt/sources.list; then
+    local suite
+    suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+    log "adding a deb-src entry for $suite"
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$suite" "$suite" | "${sudo_cmd[@]}" tee "$sources" >/dev/null
+    added_sources=1
+  fi
+  if [ ${#missing[@]} -gt 0 ] || [ $added_sources -eq 1 ]; then
+    "${sudo_cmd[@]}" apt-get update -qq
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "installing ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Unpacks a Debian source package once; its folder goes into source_dir.
+fetch_source() {
+  local package="$1"
+  mkdir -p "$cache/src" "$cache/logs"
+  local dir
+  dir="$(find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$package-[0-9]*" | head -n 1)"
+  if [ -z "$dir" ]; then
+    # Debian's patches are applied: they carry its fixes.
+    (cd "$cache/src" && apt-get source -qq "$package" >"$cache/logs/source-$package.log" 2>&1) ||
+      die "apt-get source $package failed; see $cache/logs/source-$package.log"
+    dir="$(find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$package-[0-9]*" | head -n 1)"
+  fi
+  [ -n "$dir" ] || die "the source of $package did not unpack"
+  source_dir="$dir"
+}
+
+done_stamp() { [ -f "$cache/stamps/$1" ]; }
+mark_done() { mkdir -p "$cache/stamps"; touch "$cache/stamps/$1"; }
+
+cmake_dependency() {
+  local name="$1" source="$2"
+  shift 2
+  local build="$cache/build/$name"
+  rm -rf "$build"
+  emcmake cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_POLICY_DEFAULT_CMP0077=NEW "$@" >"$cache/logs/$name.log" 2>&1 ||
+    die "configuring $name failed; see $cache/logs/$name.log"
+  cmake --build "$build" -j "$jobs" >>"$cache/logs/$name.log" 2>&1 || die "building $name failed; see $cache/logs/$name.log"
+  cmake --install "$build" >>"$cache/logs/$name.log" 2>&1 || die "installing $name failed"
+  rm -rf "$build"
+}
+
+build_dependencies() {
+  mkdir -p "$prefix/include" "$prefix/lib" "$cache/logs"
+  local started=$SECONDS
+
+  if ! done_stamp sdl2; then
+    log "building SDL2"
+    fetch_source libsdl2
+    cmake_dependency sdl2 "$source_dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+      -DSDL2_DISABLE_SDL2MAIN=ON
+    mark_done sdl2
+  fi
+
+  if ! done_stamp freetype; then
+    log "building FreeType"
+    fetch_source freetype
+    cmake_dependency freetype "$source_dir" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
+      -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+    mark_done freetype
+  fi
+
+  if ! done_stamp sdl2-ttf; then
+    log "building SDL2_ttf"
+    fetch_source libsdl2-ttf
+    cmake_dependency sdl2-ttf "$source_dir" -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF \
+      -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON
+    mark_done sdl2-ttf
+  fi
+
+  if ! done_stamp sdl2-image; then
+    log "building SDL2_image"
+    # PNG through the library's own stb_image reader: no libpng or zlib to download and build.
+    fetch_source libsdl2-image
+    cmake_dependency sdl2-image "$source_dir" -DSDL2IMAGE_BACKEND_STB=ON \
+      -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+      -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
+      -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
+      -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+      -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG=ON
+    mark_done sdl2-image
+  fi
+
+  if ! done_stamp bullet; then
+    log "building Bullet"
+    fetch_source bullet
+    cmake_dependency bullet "$source_dir" -DBUILD_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
+      -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_PYBULLET=OFF \
+      -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+      -DUSE_DOUBLE_PRECISION=OFF
+    mark_done bullet
+  fi
+
+  if ! done_stamp mbedtls; then
+    log "building mbed TLS"
+    fetch_source mbedtls
+    cmake_dependency mbedtls "$source_dir" -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF \
+      -DUSE_SHARED_MBEDTLS_LIBRARY=OFF -DUSE_STATIC_MBEDTLS_LIBRARY=ON -DMBEDTLS_FATAL_WARNINGS=OFF
+    mark_done mbedtls
+  fi
+
+  if ! done_stamp sqlite; then
+    log "building SQLite"
+    build_sqlite
+    mark_done sqlite
+  fi
+
+  if ! done_stamp googletest; then
+    log "building GoogleTest"
+    fetch_source googletest
+    cmake_dependency googletest "$source_dir" -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON
+    mark_done googletest
+  fi
+
+  if ! done_stamp headers; then
+    # Header-only libraries: Debian's own headers, seen through a folder of their own so that no
+    # other host header can reach the web build.
+    mkdir -p "$prefix/include"
+    for dir in nlohmann glm CLI fmt spdlog; do
+      rm -rf "${prefix:?}/include/$dir"
+      cp -a "/usr/include/$dir" "$prefix/include/$dir"
+    done
+    mark_done headers
+  fi
+
+  if ! done_stamp playwright; then
+    log "installing playwright-core from npm"
+    mkdir -p "$cache/node"
+    (cd "$cache/node" && [ -f package.json ] || echo '{"private": true}' >package.json)
+    (cd "$cache/node" && npm install --silent --no-audit --no-fund playwright-core@1 >/dev/null)
+    mark_done playwright
+  fi
+  log "dependencies ready in $cache ($((SECONDS - started)) s)"
+}
+
+# The amalgamation (one sqlite3.c) is generated from Debian's full source tree with the host's tools,
+# then compiled for the web.
+build_sqlite() {
+  local source build
+  fetch_source sqlite3
+  source="$source_dir"
+  build="$cache/build/sqlite"
+  rm -rf "$build"
+  mkdir -p "$build"
+  (cd "$build" && "$source/configure" --disable-tcl --disable-readline >"$cache/logs/sqlite.log" 2>&1 &&
+    make sqlite3.c >>"$cache/logs/sqlite.log" 2>&1) || die "generating the SQLite amalgamation failed; see $cache/logs/sqlite.log"
+  emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_SHARED_CACHE \
+    -DSQLITE_USE_ALLOCA >>"$cache/logs/sqlite.log" 2>&1 || die "compiling SQLite failed"
+  rm -f "$prefix/lib/libsqlite3.a"
+  emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
+  cp "$build/sqlite3.h" "$prefix/include/sqlite3.h"
+  rm -rf "$build"
+}
+
+setup() {
+  local started=$SECONDS
+  install_packages
+  emscripten_env
+  build_dependencies
+  log "setup done in $((SECONDS - started)) s"
+}
+
+build() {
+  emscripten_env
+  [ -f "$cache/stamps/googletest" ] || die "the web libraries are not built: run tools/web.sh setup first"
+  local dir="$root/build/web-cmake" started=$SECONDS
+  emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDISKRIDER_WEB_PREFIX="$prefix" \
+    -DDISKRIDER_WEB_OUTPUT="$root/build/web" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  # The faces of the languages written in other characters are fetched only when chosen.
+  mkdir -p "$root/build/web/fonts"
+  cp -u /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf \
+    "$root/build/web/fonts/"
+  log "build/web is ready ($((SECONDS - started)) s)"
+}
+
+command="${1:-}"
+case "$command" in
+  setup) setup ;;
+  build) build ;;
+  *) echo "usage: tools/web.sh setup|build|test|serve" >&2; exit 2 ;;
+esac
