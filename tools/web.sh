@@ -78,8 +78,20 @@ fetch_source() {
   source_dir="$dir"
 }
 
-done_stamp() { [ -f "$cache/stamps/$1" ]; }
-mark_done() { mkdir -p "$cache/stamps"; touch "$cache/stamps/$1"; }
+# Builds one library unless the cache holds it built by the same recipe (package, builder, flags).
+dependency() {
+  local name="$1" package="$2" builder="$3"
+  shift 3
+  local recipe="$package $builder $*" stamp="$cache/stamps/$name"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then return; fi
+  log "building $name"
+  local started=$SECONDS
+  fetch_source "$package"
+  "$builder" "$name" "$source_dir" "$@"
+  mkdir -p "$cache/stamps"
+  printf '%s' "$recipe" >"$stamp"
+  log "built $name in $((SECONDS - started)) s"
+}
 
 cmake_dependency() {
   local name="$1" source="$2"
@@ -95,117 +107,67 @@ cmake_dependency() {
   rm -rf "$build"
 }
 
-build_dependencies() {
-  mkdir -p "$prefix/include" "$prefix/lib" "$cache/logs"
-  local started=$SECONDS
-
-  if ! done_stamp sdl2; then
-    log "building SDL2"
-    fetch_source libsdl2
-    cmake_dependency sdl2 "$source_dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-      -DSDL2_DISABLE_SDL2MAIN=ON
-    mark_done sdl2
-  fi
-
-  if ! done_stamp freetype; then
-    log "building FreeType"
-    fetch_source freetype
-    cmake_dependency freetype "$source_dir" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
-      -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
-    mark_done freetype
-  fi
-
-  if ! done_stamp sdl2-ttf; then
-    log "building SDL2_ttf"
-    fetch_source libsdl2-ttf
-    cmake_dependency sdl2-ttf "$source_dir" -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF \
-      -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON
-    mark_done sdl2-ttf
-  fi
-
-  if ! done_stamp sdl2-image; then
-    log "building SDL2_image"
-    # PNG through the library's own stb_image reader: no libpng or zlib to download and build.
-    fetch_source libsdl2-image
-    cmake_dependency sdl2-image "$source_dir" -DSDL2IMAGE_BACKEND_STB=ON \
-      -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-      -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
-      -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
-      -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
-      -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG=ON
-    mark_done sdl2-image
-  fi
-
-  if ! done_stamp bullet; then
-    log "building Bullet"
-    fetch_source bullet
-    cmake_dependency bullet "$source_dir" -DBUILD_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
-      -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_PYBULLET=OFF \
-      -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-      -DUSE_DOUBLE_PRECISION=OFF
-    mark_done bullet
-  fi
-
-  if ! done_stamp mbedtls; then
-    log "building mbed TLS"
-    fetch_source mbedtls
-    cmake_dependency mbedtls "$source_dir" -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF \
-      -DUSE_SHARED_MBEDTLS_LIBRARY=OFF -DUSE_STATIC_MBEDTLS_LIBRARY=ON -DMBEDTLS_FATAL_WARNINGS=OFF
-    mark_done mbedtls
-  fi
-
-  if ! done_stamp sqlite; then
-    log "building SQLite"
-    build_sqlite
-    mark_done sqlite
-  fi
-
-  if ! done_stamp googletest; then
-    log "building GoogleTest"
-    fetch_source googletest
-    cmake_dependency googletest "$source_dir" -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON
-    mark_done googletest
-  fi
-
-  if ! done_stamp headers; then
-    # Header-only libraries: Debian's own headers, seen through a folder of their own so that no
-    # other host header can reach the web build.
-    mkdir -p "$prefix/include"
-    for dir in nlohmann glm CLI fmt spdlog; do
-      rm -rf "${prefix:?}/include/$dir"
-      cp -a "/usr/include/$dir" "$prefix/include/$dir"
-    done
-    mark_done headers
-  fi
-
-  if ! done_stamp playwright; then
-    log "installing playwright-core from npm"
-    mkdir -p "$cache/node"
-    (cd "$cache/node" && [ -f package.json ] || echo '{"private": true}' >package.json)
-    (cd "$cache/node" && npm install --silent --no-audit --no-fund playwright-core@1 >/dev/null)
-    mark_done playwright
-  fi
-  log "dependencies ready in $cache ($((SECONDS - started)) s)"
-}
-
 # The amalgamation (one sqlite3.c) is generated from Debian's full source tree with the host's tools,
-# then compiled for the web.
-build_sqlite() {
-  local source build
-  fetch_source sqlite3
-  source="$source_dir"
-  build="$cache/build/sqlite"
+# then compiled for the web with the given flags.
+sqlite_dependency() {
+  local name="$1" source="$2"
+  shift 2
+  local build="$cache/build/$name"
   rm -rf "$build"
   mkdir -p "$build"
-  (cd "$build" && "$source/configure" --disable-tcl --disable-readline >"$cache/logs/sqlite.log" 2>&1 &&
-    make sqlite3.c >>"$cache/logs/sqlite.log" 2>&1) || die "generating the SQLite amalgamation failed; see $cache/logs/sqlite.log"
-  emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-    -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_SHARED_CACHE \
-    -DSQLITE_USE_ALLOCA >>"$cache/logs/sqlite.log" 2>&1 || die "compiling SQLite failed"
+  (cd "$build" && "$source/configure" --disable-tcl --disable-readline >"$cache/logs/$name.log" 2>&1 &&
+    make sqlite3.c >>"$cache/logs/$name.log" 2>&1) || die "generating the SQLite amalgamation failed; see $cache/logs/$name.log"
+  emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" "$@" >>"$cache/logs/$name.log" 2>&1 || die "compiling SQLite failed"
   rm -f "$prefix/lib/libsqlite3.a"
   emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
   cp "$build/sqlite3.h" "$prefix/include/sqlite3.h"
   rm -rf "$build"
+}
+
+build_dependencies() {
+  mkdir -p "$prefix/include" "$prefix/lib" "$cache/logs"
+  local started=$SECONDS
+
+  dependency sdl2 libsdl2 cmake_dependency -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+  dependency freetype freetype cmake_dependency -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+  dependency sdl2-ttf libsdl2-ttf cmake_dependency -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF \
+    -DSDL2TTF_INSTALL=ON
+  # PNG through the library's own stb_image reader: no libpng or zlib to build.
+  dependency sdl2-image libsdl2-image cmake_dependency -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
+    -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+    -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG=ON
+  # Single precision, as Debian's own build: the same physics as the native game.
+  dependency bullet bullet cmake_dependency -DBUILD_BULLET3=OFF -DBUILD_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+    -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
+    -DBUILD_PYBULLET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+    -DUSE_DOUBLE_PRECISION=OFF
+  # mbed TLS rather than OpenSSL: the helpers need AES, PBKDF2 and Base64, a few kilobytes of it.
+  dependency mbedtls mbedtls cmake_dependency -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF \
+    -DUSE_SHARED_MBEDTLS_LIBRARY=OFF -DUSE_STATIC_MBEDTLS_LIBRARY=ON -DMBEDTLS_FATAL_WARNINGS=OFF
+  # A rollback journal rather than WAL: each commit leaves one self-contained file for IndexedDB.
+  dependency sqlite sqlite3 sqlite_dependency -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL \
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_USE_ALLOCA
+  dependency googletest googletest cmake_dependency -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON
+
+  # Header-only libraries: Debian's own headers, in a folder of their own so that no other host
+  # header can reach the web build.
+  for dir in nlohmann glm CLI fmt spdlog; do
+    if [ ! -d "$prefix/include/$dir" ]; then
+      cp -a "/usr/include/$dir" "$prefix/include/$dir.tmp"
+      mv "$prefix/include/$dir.tmp" "$prefix/include/$dir"
+    fi
+  done
+
+  if [ ! -d "$cache/node/node_modules/playwright-core" ]; then
+    log "installing playwright-core from npm"
+    mkdir -p "$cache/node"
+    [ -f "$cache/node/package.json" ] || echo '{"private": true}' >"$cache/node/package.json"
+    (cd "$cache/node" && npm install --silent --no-audit --no-fund playwright-core@1 >/dev/null)
+  fi
+  log "dependencies ready in $cache ($((SECONDS - started)) s)"
 }
 
 setup() {
@@ -218,7 +180,7 @@ setup() {
 
 build() {
   emscripten_env
-  [ -f "$cache/stamps/googletest" ] || die "the web libraries are not built: run tools/web.sh setup first"
+  [ -f "$prefix/lib/libgtest.a" ] || die "the web libraries are not built: run tools/web.sh setup first"
   local dir="$root/build/web-cmake" started=$SECONDS
   emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDISKRIDER_WEB_PREFIX="$prefix" \
     -DDISKRIDER_WEB_OUTPUT="$root/build/web" >/dev/null
@@ -230,9 +192,61 @@ build() {
   log "build/web is ready ($((SECONDS - started)) s)"
 }
 
+# The same scripted runs headless, natively and under node, must write the same event log and state.
+headless_parity() {
+  local native="$root/build/release/diskrider"
+  if [ ! -x "$native" ]; then
+    log "headless parity: skipped, there is no native build (tools/build.sh release)"
+    return 0
+  fi
+  local work
+  work="$(mktemp -d)"
+  printf '10 down 540 960\n14 up\n' >"$work/tap.txt"
+  printf '10 down 540 960\n14 up\n40 down 540 900\n50 move 540 1300\n80 move 540 600\n120 up\n' >"$work/drag.txt"
+  local runs=("tap.txt" "drag.txt" "tap.txt --pref LEVEL_COUNT=3") failed=0 run
+  for run in "${runs[@]}"; do
+    local script="${run%% *}" extra=()
+    [ "$run" = "$script" ] || read -r -a extra <<<"${run#* }"
+    for side in native node; do
+      rm -rf "$work/data-$side"
+      local program=("$native")
+      [ $side = native ] || program=(node --no-experimental-fetch "$root/build/web-cmake/node/diskrider.js")
+      "${program[@]}" --headless --assets "$root/assets" --data-dir "$work/data-$side" --script "$work/$script" \
+        --events "$work/events-$side.jsonl" --state "$work/state-$side.json" --max-frames 900 "${extra[@]}" >/dev/null
+    done
+    if cmp -s "$work/events-native.jsonl" "$work/events-node.jsonl" && cmp -s "$work/state-native.json" "$work/state-node.json"; then
+      log "headless parity: $run: the same $(wc -l <"$work/events-node.jsonl") events and state natively and under node"
+    else
+      log "headless parity: $run: the native and node runs differ:"
+      diff "$work/events-native.jsonl" "$work/events-node.jsonl" | head -n 20 || true
+      failed=1
+    fi
+  done
+  rm -rf "$work"
+  return $failed
+}
+
+run_tests() {
+  build
+  local started=$SECONDS
+  log "in-process tests under node"
+  node --no-experimental-fetch "$root/build/web-cmake/node/diskrider_tests.js"
+  headless_parity
+  log "smoke test in headless Chromium"
+  PLAYWRIGHT_DIR="$cache/node" node "$root/tests/web/smoke.mjs" "$root/build/web" "$root/build/web-smoke"
+  log "web tests done in $((SECONDS - started)) s"
+}
+
+serve() {
+  [ -f "$root/build/web/index.html" ] || build
+  exec node "$root/tools/web-server.mjs" "$root/build/web" "${PORT:-8080}"
+}
+
 command="${1:-}"
 case "$command" in
   setup) setup ;;
   build) build ;;
+  test) run_tests ;;
+  serve) serve ;;
   *) echo "usage: tools/web.sh setup|build|test|serve" >&2; exit 2 ;;
 esac

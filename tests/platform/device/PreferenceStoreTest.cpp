@@ -90,7 +90,12 @@ TEST_F(PreferenceStoreFile, FilesArePrivateToTheUser) {
     auto store = Open();
     store->SetInt("a", 1);
     store->Save();
+#ifdef __EMSCRIPTEN__
+    // The browser's store keeps a rollback journal, which is gone once the save has committed.
+    for (const char* suffix : {""}) {
+#else
     for (const char* suffix : {"", "-wal"}) {
+#endif
         struct stat info {};
         ASSERT_EQ(::stat((file.string() + suffix).c_str(), &info), 0) << suffix;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
