@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include "EncryptedPrefs.h"
+#include "GameCommands.h"
 #include "GameComponents.h"
 #include "GameState.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -28,6 +29,7 @@ struct GameApp::Modules {
 
 GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(options) {
     platform::Log::SetEnabled(true);
+    platform::Log::KeepOn(options.verbose);
     platform::Application::SetHeadless(options.headless);
     platform::Application::SetSplashFinished(options.headless);
     platform::Application::ClearQuit();
@@ -38,6 +40,8 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     device.dataDir = options.dataDir;
     device.assetRoot = options.assets;
     device.language = options.language;
+    device.canVibrate = !options.noVibrationSupport;
+    device.clockStart = options.clockStart;
     if (options.headless) {
         platform::InstallHeadlessDevice(device);
     } else {
@@ -50,6 +54,7 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     auto& registry = platform::ComponentRegistry::Instance();
     RegisterGameComponents(registry);
     RegisterGameStateSections();
+    RegisterGameScriptCommands();
     platform::InstallSceneLoader(*engine_);
 }
 
