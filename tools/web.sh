@@ -217,7 +217,7 @@ headless_parity() {
     if cmp -s "$work/events-native.jsonl" "$work/events-node.jsonl" && cmp -s "$work/state-native.json" "$work/state-node.json"; then
       log "headless parity: $run: the same $(wc -l <"$work/events-node.jsonl") events and state natively and under node"
     else
-      log "headless parity: $run: the native and node runs differ:"
+      log "headless parity: $run: the native and node runs differ (is build/release up to date?):"
       diff "$work/events-native.jsonl" "$work/events-node.jsonl" | head -n 20 || true
       failed=1
     fi
