@@ -123,7 +123,8 @@ try {
   check((await page.evaluate(() => window.diskrider.state().level_count)) === 2, 'after a reload the player is on level 2');
   await page.screenshot({path: join(outDir, 'title-after-reload.png')});
 
-  // A Japanese page fetches the CJK face before its first frame.
+  // A Japanese page fetches the CJK face before its first frame; a mouse click starts its run.
+  await page.close();
   const japanese = await context.newPage();
   const requested = [];
   japanese.on('request', (request) => requested.push(new URL(request.url()).pathname));
@@ -132,6 +133,9 @@ try {
   check(requested.includes('/fonts/DroidSansFallbackFull.ttf'), 'the Japanese page fetches the CJK face');
   await japanese.waitForTimeout(500);
   await japanese.screenshot({path: join(outDir, 'title-japanese.png')});
+  await japanese.mouse.click(viewport.width / 2, viewport.height / 2);
+  await japanese.waitForFunction(() => window.diskrider.events().some((e) => e.event === 'run_started'), null, {timeout: 10000})
+    .then(() => check(true, 'a mouse click starts the run'), () => check(false, 'a mouse click starts the run'));
 } catch (error) {
   check(false, `the smoke test ran through (${error.message})`);
 } finally {

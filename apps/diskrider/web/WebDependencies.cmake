@@ -30,7 +30,11 @@ web_static_library(web_freetype libfreetype.a)
 web_static_library(SDL2::SDL2 libSDL2.a)
 web_static_library(web_sdl2_ttf libSDL2_ttf.a SDL2::SDL2 web_freetype)
 web_static_library(web_sdl2_image libSDL2_image.a SDL2::SDL2)
+web_static_library(web_sdl2_mixer libSDL2_mixer.a SDL2::SDL2)
 add_library(PkgConfig::SDL2TTF ALIAS web_sdl2_ttf)
+# Sound, for when the window plays it; under either name a native build may find it by.
+add_library(PkgConfig::SDL2MIXER ALIAS web_sdl2_mixer)
+add_library(SDL2_mixer::SDL2_mixer ALIAS web_sdl2_mixer)
 add_library(PkgConfig::SDL2IMAGE ALIAS web_sdl2_image)
 # WebGL 2 stands in for OpenGL ES 3: emscripten's own headers and library.
 add_library(PkgConfig::GLES INTERFACE IMPORTED GLOBAL)

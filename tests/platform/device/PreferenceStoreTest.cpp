@@ -86,6 +86,21 @@ TEST_F(PreferenceStoreFile, ChangesReachTheDiskOnlyOnSave) {
     EXPECT_FALSE(store->HasKey("unsaved"));
 }
 
+// The browser front end copies the file to IndexedDB after each save that wrote something.
+TEST_F(PreferenceStoreFile, CountsTheSavesThatWroteChanges) {
+    auto store = Open();
+    EXPECT_EQ(store->CommitCount(), 0u);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(store->CommitCount(), 0u) << "nothing was pending";
+    store->SetInt("a", 1);
+    ASSERT_TRUE(store->Save());
+    store->SetInt("a", 2);
+    store->DeleteKey("a");
+    store->SetInt("b", 3);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(store->CommitCount(), 2u);
+}
+
 TEST_F(PreferenceStoreFile, FilesArePrivateToTheUser) {
     auto store = Open();
     store->SetInt("a", 1);
