@@ -40,6 +40,9 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     device.dataDir = options.dataDir;
     device.assetRoot = options.assets;
     device.language = options.language;
+    // The player's save is touched only by play: runs for tests, bots and pictures keep their
+    // progress in memory unless they are given a data folder of their own.
+    device.inMemory = options.dataDir.empty() && (options.headless || !options.screenshot.empty());
     device.canVibrate = !options.noVibrationSupport;
     device.clockStart = options.clockStart;
     if (options.headless) {
@@ -66,9 +69,17 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Start() {
+    // Everything written while starting goes to disk in one transaction.
+    platform::PreferenceStore::Batch batch(platform::Device::Prefs());
     if (!options_.prefs.empty()) {
         startupError_ = ApplyPrefOverrides(options_.prefs);
         if (!startupError_.empty()) return false;
+        const platform::PreferenceStore& store = platform::Device::Prefs();
+        if (!store.File().empty() && !store.KeepsChangesInMemory()) {
+            std::string assignments;
+            for (const auto& assignment : options_.prefs) assignments += " " + assignment;
+            platform::Log::Warn("--pref changed the saved progress in {}:{}", store.File().string(), assignments);
+        }
     }
     if (!engine_->LoadSceneNow(options_.scene)) {
         startupError_ = "the scene '" + options_.scene + "' cannot be loaded";
@@ -78,6 +89,8 @@ bool GameApp::Start() {
 }
 
 void GameApp::Frame(float deltaTime) {
+    // One transaction for every save of the frame: a scene start writes a dozen entries.
+    platform::PreferenceStore::Batch batch(platform::Device::Prefs());
     engine_->Frame(deltaTime);
     platform::PumpDeviceEvents();
 }

@@ -29,7 +29,8 @@ public:
     // Writes the --pref entries and loads the first scene; false (with StartupError) when it cannot.
     bool Start();
     const std::string& StartupError() const { return startupError_; }
-    // One frame, then the device events that arrived during it.
+    // One frame, then the device events that arrived during it; the frame's saves reach the disk
+    // together at its end.
     void Frame(float deltaTime);
     bool Quit() const;
 

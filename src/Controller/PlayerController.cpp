@@ -21,6 +21,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
 namespace Kelvra::Controller {
@@ -77,6 +78,11 @@ bool PlayerController::ConsumeTapGuard() {
     return true;
 }
 
+bool PlayerController::PressWentToButton() {
+    const platform::EventSystem* events = platform::EventSystem::OfCurrentEngine();
+    return events && events->LatestPressWentToButton();
+}
+
 void PlayerController::OnStart() {
     AppUtil::IS_PLAYING = false;
     AppUtil::IS_GOALED = false;
@@ -108,7 +114,8 @@ void PlayerController::setStage() {
         stage = platform::Instantiate(path, nullptr);
     }
     if (!stage) {
-        platform::Log::Error("stage '{}' cannot be loaded; the run goes on without a stage", path);
+        platform::Log::Error("stage '{}' cannot be loaded; with no stage to run on, the run ends at once, as lost", path);
+        StartSequence("EndWithoutStage", EndWithoutStage());
         return;
     }
     currentStage = stage;
@@ -136,11 +143,13 @@ void PlayerController::PushForward() {
 void PlayerController::SetTouchBegan() {
     if (AppUtil::IS_GAMEOVER) return;
     if (ConsumeTapGuard()) return;
+    if (PressWentToButton()) return;
     if (TouchReachesRunner()) StartSequence("AimOperation", AimOperation());
 }
 
 void PlayerController::SetTouchEnded() {
     if (ConsumeTapGuard()) return;
+    if (PressWentToButton()) return;
     if (!TouchReachesRunner()) return;
     if (!AppUtil::IS_PLAYING) {
         AppUtil::IS_PLAYING = true;
@@ -241,6 +250,13 @@ platform::Sequence PlayerController::HitEndWall() {
     AppUtil::IS_PLAYER_WON = false;
     co_await platform::WaitSeconds(kWallEndingSeconds);
     EndGame();
+}
+
+// Without a stage there is nothing to run on or to end the run: it ends as at the end wall, with the
+// result dialog. It waits for the frame, after every start step (one of them clears the run flags).
+platform::Sequence PlayerController::EndWithoutStage() {
+    co_await platform::WaitSeconds(0);
+    StartSequence("HitEndWall", HitEndWall());
 }
 
 void PlayerController::EndGame() {

@@ -70,6 +70,7 @@ public:
     platform::Sequence ReachedGoalArea();
     platform::Sequence HitGoalBlock();
     platform::Sequence HitEndWall();
+    platform::Sequence EndWithoutStage();
 
     // Disks and aiming; their rules come with the disks.
     platform::Sequence AimOperation();
@@ -85,6 +86,8 @@ private:
     // Accepted touches reach the runner while no dialog, or only the top dialog, is current.
     static bool TouchReachesRunner();
     static bool ConsumeTapGuard();
+    // A touch whose press went to an interface button is the button's, accepted or not.
+    static bool PressWentToButton();
 };
 
 }  // namespace Kelvra::Controller

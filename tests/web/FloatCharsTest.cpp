@@ -32,11 +32,25 @@ std::string CompatText(T value) {
 // Sign and exponent extremes, every power of two, and a spread of bit patterns.
 template <class T, class Bits>
 std::vector<T> Values(std::size_t spread) {
-    std::vector<T> values = {T(0),         T(-0.0),     T(1),     T(-1),       T(0.1),  T(0.2),
-                             T(0.3),       T(1.0 / 3),  T(100),   T(123456),   T(1e-7), T(1e7),
-                             T(1e16),      T(1e22),     T(1e-30),
-                             std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
-                             std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::lowest()};
+    std::vector<T> values = {T(0),
+                             T(-0.0),
+                             T(1),
+                             T(-1),
+                             T(0.1),
+                             T(0.2),
+                             T(0.3),
+                             T(1.0 / 3),
+                             T(100),
+                             T(123456),
+                             T(1e-7),
+                             T(1e7),
+                             T(1e16),
+                             T(1e22),
+                             T(1e-30),
+                             std::numeric_limits<T>::min(),
+                             std::numeric_limits<T>::max(),
+                             std::numeric_limits<T>::denorm_min(),
+                             std::numeric_limits<T>::lowest()};
     for (int e = std::numeric_limits<T>::min_exponent - std::numeric_limits<T>::digits;
          e <= std::numeric_limits<T>::max_exponent - 1; ++e) {
         T power = std::ldexp(T(1), e);
@@ -66,7 +80,8 @@ void ExpectShortestTextsMatch(std::size_t spread) {
         T hostRead = 0, compatRead = 0;
         auto a = std::from_chars(host.data(), host.data() + host.size(), hostRead);
         auto b = web_compat::FromChars(host.data(), host.data() + host.size(), compatRead);
-        if ((a.ec != b.ec || a.ptr != b.ptr || std::bit_cast<Bits>(hostRead) != std::bit_cast<Bits>(compatRead)) &&
+        if ((a.ec != b.ec || a.ptr != b.ptr ||
+             std::bit_cast<Bits>(hostRead) != std::bit_cast<Bits>(compatRead)) &&
             ++mismatches <= 10)
             ADD_FAILURE() << "reading " << host << " differs";
     }
@@ -91,15 +106,52 @@ void ExpectReadsMatch(std::string_view text, std::chars_format format) {
 }
 
 TEST(WebFloatChars, ReadsTheSameTextsWithTheSameErrors) {
-    const char* texts[] = {
-        "0", "-0", "1", "-1.5", "3.25e2", "3.25E-2", ".5", "5.", ".", "-", "+1", " 1", "1e", "1e+", "1e+5x",
-        "1.5.5", "0x1p3", "1p3", "abc", "", "inf", "-INF", "infinity", "Infinit", "nan", "NaN(123)", "nan(",
-        "nan(a_b)", "1e39", "1e-46", "1e-40", "1e309", "1e-330", "4e-320", "123456789012345678901234567890",
-        "0.000000000000000000000000000000000000000000001", "00012.50", "1e0000000000000000000000000001",
-        "9999999999999999999999999999e-9999999", "ff", "1.8p1", "-.e1", "2.5e-3abc"};
+    const char* texts[] = {"0",
+                           "-0",
+                           "1",
+                           "-1.5",
+                           "3.25e2",
+                           "3.25E-2",
+                           ".5",
+                           "5.",
+                           ".",
+                           "-",
+                           "+1",
+                           " 1",
+                           "1e",
+                           "1e+",
+                           "1e+5x",
+                           "1.5.5",
+                           "0x1p3",
+                           "1p3",
+                           "abc",
+                           "",
+                           "inf",
+                           "-INF",
+                           "infinity",
+                           "Infinit",
+                           "nan",
+                           "NaN(123)",
+                           "nan(",
+                           "nan(a_b)",
+                           "1e39",
+                           "1e-46",
+                           "1e-40",
+                           "1e309",
+                           "1e-330",
+                           "4e-320",
+                           "123456789012345678901234567890",
+                           "0.000000000000000000000000000000000000000000001",
+                           "00012.50",
+                           "1e0000000000000000000000000001",
+                           "9999999999999999999999999999e-9999999",
+                           "ff",
+                           "1.8p1",
+                           "-.e1",
+                           "2.5e-3abc"};
     for (const char* text : texts) {
-        for (auto format : {std::chars_format::general, std::chars_format::fixed, std::chars_format::scientific,
-                            std::chars_format::hex}) {
+        for (auto format : {std::chars_format::general, std::chars_format::fixed,
+                            std::chars_format::scientific, std::chars_format::hex}) {
             ExpectReadsMatch<float, std::uint32_t>(text, format);
             ExpectReadsMatch<double, std::uint64_t>(text, format);
         }

@@ -8,6 +8,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RunnerPose.h"
+#include "platform/core/Log.h"
 #include "platform/render/TextCache.h"
 
 namespace {
@@ -123,6 +124,31 @@ TEST(TextFonts, PicksTheFaceForLatinJapaneseChineseAndKorean) {
              {"\xFF\xFE broken", Face::Latin},
              {"", Face::Latin}})
         EXPECT_EQ(TextCache::FaceFor(text), face) << text;
+}
+
+// Fonts missing from the machine: each face says once which files it tried, and text in it is drawn in
+// the face it falls back to, or not at all; nothing fails.
+TEST(TextFonts, AMissingFontIsSaidOnceAndTextGoesOn) {
+    using platform::render::TextAlign;
+    using platform::render::TextCache;
+    platform::Log::CaptureForTests(true);
+    platform::Log::ClearCaptured();
+    {
+        TextCache text(TextCache::FontFiles{{"/no/such/Latin.ttf"}, {"/no/such/Cjk.ttf"}, {"/no/such/Hangul.ttf"}});
+        ASSERT_TRUE(text.Ready());
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(text.Get("LEVEL 1", 40, 0, TextAlign::Center), nullptr);
+            EXPECT_EQ(text.Get("\xED\x83\xAD", 40, 0, TextAlign::Center), nullptr);  // 탭
+        }
+    }
+    const auto& lines = platform::Log::Captured();
+    ASSERT_EQ(lines.size(), 3u) << "one line for each face, however often it is asked for";
+    EXPECT_NE(lines[0].find("DejaVu Sans"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Latin text is not drawn"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("a Hangul font"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("/no/such/Hangul.ttf"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("falls back to the Latin face"), std::string::npos) << lines[2];
+    platform::Log::CaptureForTests(false);
 }
 
 TEST(FrameTimes, PercentilesUseTheNearestRank) {

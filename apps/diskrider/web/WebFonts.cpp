@@ -23,8 +23,8 @@ void WebFonts::Require(const std::string& languageCode) {
     std::filesystem::create_directories(std::filesystem::path(face.path).parent_path(), error);
     pending_.insert(face.path);
     platform::Log::Info("fetching the face {} for the language {}", face.url, languageCode);
-    int handle = emscripten_async_wget2(face.url.c_str(), face.path.c_str(), "GET", "", this, &WebFonts::Loaded,
-                                        &WebFonts::Failed, nullptr);
+    int handle = emscripten_async_wget2(face.url.c_str(), face.path.c_str(), "GET", "", this,
+                                        &WebFonts::Loaded, &WebFonts::Failed, nullptr);
     fetches_[static_cast<unsigned>(handle)] = face.path;
 }
 
@@ -42,8 +42,9 @@ void WebFonts::Loaded(unsigned handle, void* self, const char*) {
 
 void WebFonts::Failed(unsigned handle, void* self, int status) {
     auto* fonts = static_cast<WebFonts*>(self);
-    platform::Log::Error("the face {} could not be fetched (HTTP status {}); its text falls back to another face",
-                         fonts->fetches_[handle], status);
+    platform::Log::Error(
+        "the face {} could not be fetched (HTTP status {}); its text falls back to another face",
+        fonts->fetches_[handle], status);
     fonts->Finish(fonts->fetches_[handle], false);
     fonts->fetches_.erase(handle);
 }

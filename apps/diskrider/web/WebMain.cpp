@@ -21,7 +21,9 @@ void Frame() {
     session.Frame();
     if (session.Finished()) {
         emscripten_cancel_main_loop();
-        EM_ASM({ if (Module.onDiskriderFinished) Module.onDiskriderFinished(); });
+        EM_ASM({
+            if (Module.onDiskriderFinished) Module.onDiskriderFinished();
+        });
     }
 }
 
@@ -47,7 +49,11 @@ int main(int argc, char** argv) {
     Session() = WebSession::Start(options, whyNot);
     if (!Session()) {
         std::cerr << "diskrider: " << whyNot << "\n";
-        EM_ASM({ if (Module.onDiskriderFailed) Module.onDiskriderFailed(UTF8ToString($0)); }, whyNot.c_str());
+        EM_ASM(
+            {
+                if (Module.onDiskriderFailed) Module.onDiskriderFailed(UTF8ToString($0));
+            },
+            whyNot.c_str());
         return 1;
     }
     // 0: at the browser's own frame rate (requestAnimationFrame); main returns, the page goes on.

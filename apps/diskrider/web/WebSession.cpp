@@ -16,9 +16,7 @@ namespace {
 // A stalled tab (hidden, debugger) must not make physics catch up on seconds at once.
 constexpr double kLongestFrame = 0.1;
 
-EM_JS(void, web_publish_event, (const char* line), {
-    Module.diskriderEvents.push(UTF8ToString(line));
-});
+EM_JS(void, web_publish_event, (const char* line), { Module.diskriderEvents.push(UTF8ToString(line)); });
 
 EM_JS(void, web_publish_ready, (), {
     Module.diskriderReadyAt = performance.now();
@@ -27,7 +25,9 @@ EM_JS(void, web_publish_ready, (), {
 
 EM_JS(void, web_publish_frame, (), { Module.diskriderFrames++; });
 
-double Seconds() { return emscripten_get_now() / 1000.0; }
+double Seconds() {
+    return emscripten_get_now() / 1000.0;
+}
 
 std::string ProductName() {
     std::string name = platform::Device::System().ProductName();
@@ -55,8 +55,9 @@ std::unique_ptr<WebSession> WebSession::Start(const AppOptions& options, std::st
     session->adverts_ = dynamic_cast<DesktopRewardedAdverts*>(&platform::Device::Adverts());
     if (auto* adverts = session->adverts_) {
         WebSession* self = session.get();
-        session->input_.SetConsumer({[self, adverts](platform::Vec2 p) { return adverts->PointerDown(p, self->AreaSize()); },
-                                     [self, adverts](platform::Vec2 p) { return adverts->PointerUp(p, self->AreaSize()); }});
+        session->input_.SetConsumer(
+            {[self, adverts](platform::Vec2 p) { return adverts->PointerDown(p, self->AreaSize()); },
+             [self, adverts](platform::Vec2 p) { return adverts->PointerUp(p, self->AreaSize()); }});
     }
     session->RefreshSizes();
     if (!session->app_->Start()) {
@@ -119,7 +120,8 @@ void WebSession::Frame() {
         window_->WindowSize(windowWidth, windowHeight);
         window_->DrawableSize(drawableWidth, drawableHeight);
         input_.Handle(event, engine, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
-                      {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)}, renderer_->Area());
+                      {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)},
+                      renderer_->Area());
     }
     if (finished_) return;
     RefreshSizes();

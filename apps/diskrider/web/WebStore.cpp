@@ -10,15 +10,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void diskrider_web_store_done(void* self, int ok
 
 // FS.syncfs(false) copies the changed files of every IDBFS mount to IndexedDB in one transaction.
 EM_JS(void, web_store_write, (void* self), {
-    FS.syncfs(false, function(error) {
-        if (error) console.error("diskrider: IndexedDB write failed: " + error);
-        _diskrider_web_store_done(self, error ? 0 : 1);
-    });
+    FS.syncfs(
+        false, function(error) {
+            if (error) console.error("diskrider: IndexedDB write failed: " + error);
+            _diskrider_web_store_done(self, error ? 0 : 1);
+        });
 });
 
-EM_JS(void, web_store_publish, (double requested, double committed, double failures), {
-    Module.diskriderStore = {requested : requested, committed : committed, failures : failures};
-});
+EM_JS(void, web_store_publish, (double requested, double committed, double failures),
+      { Module.diskriderStore = {requested : requested, committed : committed, failures : failures}; });
 
 void WebStore::AfterFrame(std::uint64_t commits) {
     if (commits == seen_) return;

@@ -36,10 +36,10 @@ Bytes Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int itera
     mbedtls_md_init(&md);
     int result = mbedtls_md_setup(&md, mbedtls_md_info_from_type(MBEDTLS_MD_SHA1), 1);
     if (result == 0)
-        result = mbedtls_pkcs5_pbkdf2_hmac(&md, reinterpret_cast<const unsigned char*>(password.data()),
-                                           password.size(), reinterpret_cast<const unsigned char*>(salt.data()),
-                                           salt.size(), static_cast<unsigned int>(iterations),
-                                           static_cast<std::uint32_t>(length), output.data());
+        result = mbedtls_pkcs5_pbkdf2_hmac(
+            &md, reinterpret_cast<const unsigned char*>(password.data()), password.size(),
+            reinterpret_cast<const unsigned char*>(salt.data()), salt.size(),
+            static_cast<unsigned int>(iterations), static_cast<std::uint32_t>(length), output.data());
     mbedtls_md_free(&md);
     if (result != 0) throw std::runtime_error("PBKDF2 key derivation failed");
     return output;
@@ -109,8 +109,8 @@ std::optional<Bytes> Base64Decode(std::string_view text) {
         if (!IsBase64Character(text[i])) return std::nullopt;
     Bytes out(text.size() / 4 * 3);
     std::size_t written = 0;
-    if (mbedtls_base64_decode(out.data(), out.size(), &written, reinterpret_cast<const unsigned char*>(text.data()),
-                              text.size()) != 0)
+    if (mbedtls_base64_decode(out.data(), out.size(), &written,
+                              reinterpret_cast<const unsigned char*>(text.data()), text.size()) != 0)
         return std::nullopt;
     out.resize(written);
     return out;

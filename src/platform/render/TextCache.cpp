@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <set>
-#include <span>
 
 #include "platform/core/Log.h"
 
@@ -39,9 +38,9 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-TTF_Font* OpenFirst(std::span<const char* const> paths, int pixelSize) {
-    for (const char* path : paths)
-        if (TTF_Font* font = TTF_OpenFont(path, pixelSize)) return font;
+TTF_Font* OpenFirst(const std::vector<std::string>& paths, int pixelSize) {
+    for (const std::string& path : paths)
+        if (TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize)) return font;
     return nullptr;
 }
 
@@ -57,7 +56,13 @@ Face TextCache::FaceFor(std::string_view utf8) {
     return face;
 }
 
-TextCache::TextCache() {
+TextCache::FontFiles TextCache::FontFiles::Debian() {
+    return {{std::begin(kLatinFontPaths), std::end(kLatinFontPaths)},
+            {std::begin(kCjkFontPaths), std::end(kCjkFontPaths)},
+            {std::begin(kHangulFontPaths), std::end(kHangulFontPaths)}};
+}
+
+TextCache::TextCache(FontFiles files) : files_(std::move(files)) {
     if (TTF_Init() != 0) {  // counted: each cache starts and stops it once
         Log::Error("text cannot be drawn: SDL_ttf does not start ({})", TTF_GetError());
         return;
@@ -78,16 +83,23 @@ TextCache::~TextCache() {
 void* TextCache::Font(Face face, int pixelSize, int outline) {
     auto key = std::make_tuple(face, pixelSize, outline);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-    TTF_Font* font = face == Face::Latin ? OpenFirst(kLatinFontPaths, pixelSize)
-                     : face == Face::Cjk ? OpenFirst(kCjkFontPaths, pixelSize)
-                                         : OpenFirst(kHangulFontPaths, pixelSize);
+    TTF_Font* font = face == Face::Latin ? OpenFirst(files_.latin, pixelSize)
+                     : face == Face::Cjk ? OpenFirst(files_.cjk, pixelSize)
+                                         : OpenFirst(files_.hangul, pixelSize);
     auto index = static_cast<std::size_t>(face);
     if (!font && !warnedMissingFont_[index]) {
         warnedMissingFont_[index] = true;
         const char* what = face == Face::Latin ? "DejaVu Sans (fonts-dejavu-core)"
                            : face == Face::Cjk ? "Droid Sans Fallback (fonts-droid-fallback)"
                                                : "a Hangul font (fonts-nanum or fonts-noto-cjk)";
-        Log::Error("text falls back to another face: {} cannot be opened", what);
+        const std::vector<std::string>& tried =
+            face == Face::Latin ? files_.latin : face == Face::Cjk ? files_.cjk : files_.hangul;
+        std::string files;
+        for (const std::string& file : tried) files += (files.empty() ? "" : ", ") + file;
+        Log::Error("{} cannot be opened (tried {}); {}", what, files.empty() ? "no file" : files,
+                   face == Face::Latin ? "Latin text is not drawn"
+                   : face == Face::Cjk ? "Japanese and Chinese text falls back to the Latin face"
+                                       : "Korean text falls back to the Japanese and Chinese face");
     }
     if (!font && face == Face::Hangul) {
         font = static_cast<TTF_Font*>(Font(Face::Cjk, pixelSize, outline));

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/render/Gl.h"
 
@@ -29,7 +30,13 @@ enum class Face { Latin, Cjk, Hangul };
 // characters Droid Sans Fallback; Korean a Hangul face, as Debian's Droid Sans Fallback has no Hangul.
 class TextCache {
 public:
-    TextCache();
+    // The files tried for each face, in order.
+    struct FontFiles {
+        std::vector<std::string> latin, cjk, hangul;
+        static FontFiles Debian();
+    };
+
+    explicit TextCache(FontFiles files = FontFiles::Debian());
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -52,6 +59,7 @@ private:
     using Key = std::tuple<std::string, int, int, int, int>;
     std::map<Key, TextTexture, std::less<>> entries_;
     std::map<std::tuple<Face, int, int>, void*> fonts_;
+    FontFiles files_;
     std::uint64_t frame_ = 0;
     bool ready_ = false;
     bool warnedMissingFont_[3] = {false, false, false};

@@ -41,8 +41,8 @@ T ReadNumber(const std::string& text) {
 
 // The end of the number the standard's pattern accepts at first, or first when there is none; the
 // text for strtod goes into *text. Infinity and NaN are handled by the caller.
-inline const char* MatchNumber(const char* first, const char* last, std::chars_format format, std::string* text,
-                               bool* nonZero) {
+inline const char* MatchNumber(const char* first, const char* last, std::chars_format format,
+                               std::string* text, bool* nonZero) {
     const bool hex = format == std::chars_format::hex;
     const char* p = first;
     *nonZero = false;
@@ -113,8 +113,8 @@ void ShortestDigits(T value, std::string& digits, int& exponent) {
                 --candidate[i];
                 if (candidate[0] == '0') continue;  // one digit fewer: tried at the shorter length
             }
-            std::string check = candidate.substr(0, 1) + "." + candidate.substr(1) + "e" +
-                                std::to_string(candidatePower);
+            std::string check =
+                candidate.substr(0, 1) + "." + candidate.substr(1) + "e" + std::to_string(candidatePower);
             if (ReadNumber<T>(check) == value) {
                 while (candidate.size() > 1 && candidate.back() == '0') candidate.pop_back();
                 digits = candidate;
@@ -145,8 +145,8 @@ std::from_chars_result FromChars(const char* first, const char* last, T& value, 
         p += 3;
         if (p != last && *p == '(') {
             const char* q = p + 1;
-            while (q != last && (IsDigit(*q, false) || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') ||
-                                 *q == '_'))
+            while (q != last &&
+                   (IsDigit(*q, false) || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') || *q == '_'))
                 ++q;
             if (q != last && *q == ')') p = q + 1;
         }
