@@ -88,6 +88,49 @@ void ExpectShortestTextsMatch(std::size_t spread) {
     EXPECT_EQ(mismatches, 0u);
 }
 
+template <class T, class Bits>
+void ExpectFormattedTextsMatch(std::size_t spread) {
+    std::size_t mismatches = 0;
+    auto compare = [&](T value, const char* what, auto host, auto compat) {
+        char a[512], b[512];
+        auto x = host(a, a + sizeof a);
+        auto y = compat(b, b + sizeof b);
+        std::string hostText = x.ec == std::errc() ? std::string(a, x.ptr) : "error";
+        std::string compatText = y.ec == std::errc() ? std::string(b, y.ptr) : "error";
+        if (hostText != compatText && ++mismatches <= 10)
+            ADD_FAILURE() << what << " of bits " << std::bit_cast<Bits>(value) << ": host " << hostText
+                          << ", compat " << compatText;
+    };
+    const std::chars_format formats[] = {std::chars_format::general, std::chars_format::fixed,
+                                         std::chars_format::scientific, std::chars_format::hex};
+    for (T value : Values<T, Bits>(spread)) {
+        for (auto format : formats) {
+            // Hexadecimal is printf's %a of the value as a double, which writes a float's subnormals
+            // normalised; nothing in the game writes hexadecimal.
+            if (format == std::chars_format::hex && sizeof(T) == sizeof(float) &&
+                std::fpclassify(value) == FP_SUBNORMAL)
+                continue;
+            compare(
+                value, "shortest", [&](char* f, char* l) { return std::to_chars(f, l, value, format); },
+                [&](char* f, char* l) { return web_compat::ToChars(f, l, value, format); });
+            for (int precision : {-1, 0, 1, 3, 6, 9, 15, 17, 25}) {
+                if (format == std::chars_format::fixed && std::fabs(value) > T(1e30))
+                    continue;  // long, same code
+                compare(
+                    value, "with a precision",
+                    [&](char* f, char* l) { return std::to_chars(f, l, value, format, precision); },
+                    [&](char* f, char* l) { return web_compat::ToChars(f, l, value, format, precision); });
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+TEST(WebFloatChars, TextsInEachFormatMatchTheHostLibrary) {
+    ExpectFormattedTextsMatch<float, std::uint32_t>(5000);
+    ExpectFormattedTextsMatch<double, std::uint64_t>(5000);
+}
+
 TEST(WebFloatChars, ShortestTextsMatchTheHostLibrary) {
     ExpectShortestTextsMatch<float, std::uint32_t>(100000);
     ExpectShortestTextsMatch<double, std::uint64_t>(100000);

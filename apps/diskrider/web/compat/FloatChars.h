@@ -163,47 +163,119 @@ std::from_chars_result FromChars(const char* first, const char* last, T& value, 
     return {end, std::errc()};
 }
 
-template <class T>
-std::to_chars_result ToChars(char* first, char* last, T value) {
-    std::string text;
-    if (std::signbit(value)) text.push_back('-');
-    if (std::isnan(value)) {
-        text += "nan";
-    } else if (std::isinf(value)) {
-        text += "inf";
-    } else if (value == 0) {
-        text += "0";
-    } else {
-        std::string digits;
-        int exponent = 0;
-        ShortestDigits(std::fabs(value), digits, exponent);
-        std::string scientific = digits.substr(0, 1);
-        if (digits.size() > 1) scientific += "." + digits.substr(1);
-        scientific += exponent < 0 ? "e-" : "e+";
-        std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
-        if (power.size() < 2) power.insert(power.begin(), '0');
-        scientific += power;
-        std::string fixed;
-        const int count = static_cast<int>(digits.size());
-        if (exponent >= 0) {
-            if (count <= exponent + 1) {
-                // A whole number is written with all its exact digits, as printf's %.0f does; the
-                // length is the same as with the shortest digits and zeros.
-                char whole[400];
-                std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(std::fabs(value)));
-                fixed = whole;
-            } else
-                fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                        digits.substr(static_cast<std::size_t>(exponent + 1));
-        } else {
-            fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        }
-        text += fixed.size() <= scientific.size() ? fixed : scientific;
-    }
+inline std::to_chars_result Copy(char* first, char* last, const std::string& text) {
     if (static_cast<std::size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
     for (char c : text) *first++ = c;
     return {first, std::errc()};
 }
+
+// printf's form of the value; hexadecimal without its "0x". A float is written as the double it
+// converts to, so hexadecimal shows its subnormals normalised, unlike the standard library.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// GCC cannot see that the second snprintf is given the size the first one measured.
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
+inline std::string Printf(const char* format, int precision, double value) {
+    int size = std::snprintf(nullptr, 0, format, precision, value);
+    if (size < 0) return {};
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, precision, value);
+    text.resize(static_cast<std::size_t>(size));
+    if (auto x = text.find("0x"); x != std::string::npos) text.erase(x, 2);
+    return text;
+}
+
+// The shortest form: plain (std::to_chars without a format: fixed or scientific, whichever is
+// shorter, fixed on a tie) or in one format.
+enum class Style { Plain, Fixed, Scientific, General, Hex };
+
+template <class T>
+std::string Shortest(T value, Style style) {
+    std::string text;
+    if (std::signbit(value)) text.push_back('-');
+    if (std::isnan(value)) return text + "nan";
+    if (std::isinf(value)) return text + "inf";
+    if (style == Style::Hex) {
+        std::string hex = Printf("%.*a", -1, static_cast<double>(std::fabs(value)));
+        if (hex.find('.') == std::string::npos && value != 0) return text + hex;
+        // printf writes the exact digits; drop the zeros it may leave before the exponent.
+        std::size_t p = hex.find('p');
+        std::string mantissa = hex.substr(0, p);
+        if (mantissa.find('.') != std::string::npos) {
+            while (mantissa.back() == '0') mantissa.pop_back();
+            if (mantissa.back() == '.') mantissa.pop_back();
+        }
+        return text + mantissa + hex.substr(p);
+    }
+    if (value == 0) {
+        return text + (style == Style::Scientific ? "0e+00" : "0");
+    }
+    std::string digits;
+    int exponent = 0;
+    ShortestDigits(std::fabs(value), digits, exponent);
+    std::string scientific = digits.substr(0, 1);
+    if (digits.size() > 1) scientific += "." + digits.substr(1);
+    scientific += exponent < 0 ? "e-" : "e+";
+    std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (power.size() < 2) power.insert(power.begin(), '0');
+    scientific += power;
+    std::string fixed;
+    const int count = static_cast<int>(digits.size());
+    if (exponent >= 0) {
+        if (count <= exponent + 1) {
+            // A whole number is written with all its exact digits, as printf's %.0f does; the
+            // length is the same as with the shortest digits and zeros.
+            fixed = Printf("%.*f", 0, static_cast<double>(std::fabs(value)));
+        } else {
+            fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+                    digits.substr(static_cast<std::size_t>(exponent + 1));
+        }
+    } else {
+        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    switch (style) {
+        case Style::Fixed:
+            return text + fixed;
+        case Style::Scientific:
+            return text + scientific;
+        case Style::General:
+            // printf's %g rule at its default precision of 6, with the shortest digits.
+            return text + (exponent < -4 || exponent >= 6 ? scientific : fixed);
+        default:
+            return text + (fixed.size() <= scientific.size() ? fixed : scientific);
+    }
+}
+
+inline Style StyleOf(std::chars_format format) {
+    switch (format) {
+        case std::chars_format::fixed:
+            return Style::Fixed;
+        case std::chars_format::scientific:
+            return Style::Scientific;
+        case std::chars_format::hex:
+            return Style::Hex;
+        default:
+            return Style::General;
+    }
+}
+
+// A negative precision is printf's: as if none was given.
+inline std::string WithPrecision(double value, std::chars_format format, int precision) {
+    switch (format) {
+        case std::chars_format::fixed:
+            return Printf("%.*f", precision, value);
+        case std::chars_format::scientific:
+            return Printf("%.*e", precision, value);
+        case std::chars_format::hex:
+            return Printf("%.*a", precision, value);
+        default:
+            return Printf("%.*g", precision, value);
+    }
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace detail
 
@@ -216,10 +288,24 @@ inline std::from_chars_result FromChars(const char* first, const char* last, dou
     return detail::FromChars(first, last, value, format);
 }
 inline std::to_chars_result ToChars(char* first, char* last, float value) {
-    return detail::ToChars(first, last, value);
+    return detail::Copy(first, last, detail::Shortest(value, detail::Style::Plain));
 }
 inline std::to_chars_result ToChars(char* first, char* last, double value) {
-    return detail::ToChars(first, last, value);
+    return detail::Copy(first, last, detail::Shortest(value, detail::Style::Plain));
+}
+inline std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format) {
+    return detail::Copy(first, last, detail::Shortest(value, detail::StyleOf(format)));
+}
+inline std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format) {
+    return detail::Copy(first, last, detail::Shortest(value, detail::StyleOf(format)));
+}
+inline std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format,
+                                    int precision) {
+    return detail::Copy(first, last, detail::WithPrecision(value, format, precision));
+}
+inline std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format,
+                                    int precision) {
+    return detail::Copy(first, last, detail::WithPrecision(value, format, precision));
 }
 
 }  // namespace web_compat
