@@ -16,8 +16,9 @@ RunFlag& RunFlag::operator=(bool value) {
 }
 
 TouchInfo AppUtil::GetTouch() {
-    if (!platform::Engine::HasCurrent()) return TouchInfo::None;
-    switch (platform::Input::Current().Phase()) {
+    const platform::Input* input = platform::CurrentInput();
+    if (!input) return TouchInfo::None;
+    switch (input->Phase()) {
         case platform::PointerPhase::Began:
             return TouchInfo::Began;
         case platform::PointerPhase::Moved:
@@ -32,6 +33,16 @@ TouchInfo AppUtil::GetTouch() {
             return TouchInfo::None;
     }
     return TouchInfo::None;
+}
+
+platform::Vec2 AppUtil::GetTouchPosition() {
+    const platform::Input* input = platform::CurrentInput();
+    return input ? input->Position() : platform::Vec2{0, 0};
+}
+
+bool AppUtil::IsTouchHeld() {
+    const platform::Input* input = platform::CurrentInput();
+    return input && input->Primary().pressed;
 }
 
 void AppUtil::ResetFlags() {

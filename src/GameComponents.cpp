@@ -1,6 +1,7 @@
 #include "GameComponents.h"
 
 #include "AppUtil.h"
+#include "DiskController.h"
 #include "Controller/CameraController.h"
 #include "Controller/PlayerController.h"
 #include "Extensions/ObservableLongPointerDownTrigger.h"
@@ -20,7 +21,7 @@
 #include "UI/ButtonUpgradeSpeed.h"
 #include "UI/ButtonVibration.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/ui/UiComponents.h"
 
@@ -30,6 +31,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     platform::RegisterUiComponents(registry);
 
     // Global namespace
+    registry.Add<DiskController>("DiskController");
     registry.Add<LocalizeText>("LocalizeText");
     registry.Add<LocalizeText3D>("LocalizeText3D");
 

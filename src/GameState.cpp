@@ -1,13 +1,21 @@
 #include "GameState.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "AppUtil.h"
+#include "Controller/CameraController.h"
+#include "Controller/PlayerController.h"
+#include "DiskController.h"
 #include "EncryptedPrefs.h"
 #include "Localize.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -19,7 +27,7 @@ namespace {
 using platform::Json;
 
 Kelvra::Model::Player* Record() {
-    auto* manager = platform::Engine::HasCurrent() ? Kelvra::Manager::PlayerDataManager::Instance() : nullptr;
+    auto* manager = Kelvra::Manager::PlayerDataManager::Instance();
     return manager ? manager->player.Get() : nullptr;
 }
 
@@ -27,6 +35,68 @@ Kelvra::Model::Player* Record() {
 Json RecordValue(std::int32_t (Kelvra::Model::Player::*counter)() const) {
     const Kelvra::Model::Player* player = Record();
     return player ? Json((player->*counter)()) : Json(nullptr);
+}
+
+Kelvra::Controller::PlayerController* Runner() {
+    return platform::FindObjectOfType<Kelvra::Controller::PlayerController>();
+}
+
+// The names of a container's disks in slot order (by their distance along the stack).
+Json StackNames(std::string_view containerTag) {
+    Json names = Json::array();
+    platform::GameObject* container = platform::FindWithTag(containerTag);
+    if (!container) return names;
+    std::vector<std::pair<float, std::string>> disks;
+    for (std::size_t i = 0; i < container->ChildCount(); ++i) {
+        const platform::GameObject& disk = container->Child(i);
+        if (disk.GetComponent<DiskController>())
+            disks.emplace_back(disk.transform().LocalPosition().z, disk.Name());
+    }
+    std::stable_sort(disks.begin(), disks.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& disk : disks) names.push_back(disk.second);
+    return names;
+}
+
+Json DiskState() {
+    if (!platform::CurrentEngine()) return Json(nullptr);
+    int loose = 0;
+    int broken = 0;
+    for (DiskController* disk : platform::FindObjectsOfType<DiskController>()) {
+        const platform::GameObject* parent = disk->gameObject().Parent();
+        const bool carried = parent && (parent->CompareTag(DiskController::LEFT_CONTAINER_TAG) ||
+                                        parent->CompareTag(DiskController::RIGHT_CONTAINER_TAG));
+        if (!disk->isCorrected)
+            ++loose;
+        else if (!carried)
+            ++broken;
+    }
+    return Json{{"left", StackNames(DiskController::LEFT_CONTAINER_TAG)},
+                {"right", StackNames(DiskController::RIGHT_CONTAINER_TAG)},
+                {"loose", loose},
+                {"broken", broken}};
+}
+
+Json CameraState() {
+    using Kelvra::Controller::CameraController;
+    if (!platform::CurrentEngine()) return Json(nullptr);
+    const platform::Camera* camera = platform::Camera::Main();
+    const CameraController* controller = platform::FindObjectOfType<CameraController>();
+    if (!camera && !controller) return Json(nullptr);
+    Json state = Json::object();
+    if (camera) {
+        const platform::Vec3 position = camera->transform().Position();
+        state["fieldOfView"] = camera->FieldOfView();
+        state["position"] = Json::array({position.x, position.y, position.z});
+    }
+    if (controller) {
+        state["MaxPosition"] = controller->MaxPosition();
+        state["MinPosition"] = controller->MinPosition();
+        state["ScrollPositionZ"] = controller->ScrollPositionZ();
+    }
+    state["ProgressPer"] = CameraController::ProgressPer();
+    state["nextCheckpoint"] = CameraController::nextCheckpoint;
+    return state;
 }
 
 }  // namespace
@@ -47,39 +117,40 @@ void RegisterGameStateSections() {
     });
     platform::StateDump::Register("dialogs", [] {
         Json open = Json::array();
-        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
-        if (dialogs)
+        if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
             for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
     });
     platform::StateDump::Register("interface", [] {
         Json open = Json::object();
-        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
-        if (dialogs)
+        if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
             for (auto id : dialogs->OpenDialogIds())
                 if (platform::GameObject* dialog = dialogs->GetDialog(id))
                     open[dialog->Name()] = platform::DescribeInterface(*dialog);
         return open;
     });
     platform::StateDump::Register("language", [] { return Json(Localize::Instance().Language()); });
-    platform::StateDump::Register("camera", [] {
-        const platform::Camera* camera = platform::Camera::Main();
-        if (!camera) return Json(nullptr);
-        const platform::Vec3 position = camera->transform().Position();
-        return Json{{"fieldOfView", camera->FieldOfView()},
-                    {"position", {position.x, position.y, position.z}}};
-    });
+    // The main camera's view and place, and the camera controller's window and checkpoint.
+    platform::StateDump::Register("camera", CameraState);
     platform::StateDump::Register("engine", [] {
-        return Json{
-            {"targetFrameRate",
-             platform::Engine::HasCurrent() ? Json(platform::Time::TargetFrameRate()) : Json(nullptr)},
-            {"logRequested", platform::Log::Requested()},
-            {"logEnabled", platform::Log::Enabled()}};
+        return Json{{"targetFrameRate", platform::Time::TargetFrameRate()},
+                    {"logRequested", platform::Log::Requested()},
+                    {"logEnabled", platform::Log::Enabled()}};
     });
     platform::StateDump::Register("level_count",
                                   [] { return RecordValue(&Kelvra::Model::Player::LevelCount); });
     platform::StateDump::Register("play_count",
                                   [] { return RecordValue(&Kelvra::Model::Player::PlayCount); });
+    platform::StateDump::Register("arms", [] {
+        Kelvra::Controller::PlayerController* runner = Runner();
+        if (!runner) return Json(nullptr);
+        using Kelvra::Controller::PlayerController;
+        const platform::GameObject* left = runner->LeftArmGameObject.Get();
+        const platform::GameObject* right = runner->RightArmGameObject.Get();
+        return Json{{"left", left ? Json(PlayerController::RaisedAngleOf(*left, true)) : Json(nullptr)},
+                    {"right", right ? Json(PlayerController::RaisedAngleOf(*right, false)) : Json(nullptr)}};
+    });
+    platform::StateDump::Register("disks", DiskState);
     platform::StateDump::Register("block_destroy_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });
 }

@@ -23,6 +23,8 @@ void EventLog::Write(std::string_view event, const Json& fields) {
 
 void EventLog::SetSink(std::function<void(const std::string&)> value) { sink = std::move(value); }
 void EventLog::SetFrameSource(std::function<std::uint64_t()> value) { frameSource = std::move(value); }
+std::function<void(const std::string&)> EventLog::Sink() { return sink; }
+std::function<std::uint64_t()> EventLog::FrameSource() { return frameSource; }
 
 void StateDump::Register(std::string section, std::function<Json()> producer) {
     for (auto& entry : Sections()) {

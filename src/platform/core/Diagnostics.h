@@ -26,6 +26,9 @@ public:
     // Where lines go: the driver opens a file; tests collect them in memory.
     static void SetSink(std::function<void(const std::string& line)> sink);
     static void SetFrameSource(std::function<std::uint64_t()> frame);
+    // The ones set now, so a test can put them back.
+    static std::function<void(const std::string& line)> Sink();
+    static std::function<std::uint64_t()> FrameSource();
 };
 
 // Sections of the state dump written at the end of a headless run.

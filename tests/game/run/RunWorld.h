@@ -1,12 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "AppUtil.h"
+#include "Controller/PlayerController.h"
+#include "diskrider/Script.h"
 #include "EncryptedPrefs.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
@@ -18,7 +24,7 @@
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsRegistration.h"
@@ -28,8 +34,50 @@
 
 namespace runtest {
 
+// A script of tests/data/scripts, such as "stage_1_win".
+inline std::string ScriptText(const std::string& name) {
+    std::ifstream file(std::filesystem::path(DISKRIDER_TEST_DATA_DIR) / "scripts" / (name + ".txt"));
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The process-wide state a world of the game owns: the device services, the event log's ends, the run
+// flags and the money counter. A world built while another runs sets the other's aside and gives it back
+// when it goes; the engine does the same for its current engine.
+class ProcessState {
+public:
+    ProcessState()
+        : device_(platform::SuspendDevice()),
+          sink_(platform::EventLog::Sink()),
+          frameSource_(platform::EventLog::FrameSource()),
+          flags_{AppUtil::IS_PLAYING, AppUtil::IS_GOALED, AppUtil::IS_GAMEOVER, AppUtil::IS_PLAYER_WON},
+          blockDestroyMoney_(Kelvra::Manager::MoneyManager::blockDestroyMoney) {}
+    ~ProcessState() {
+        platform::EventLog::SetSink(nullptr);  // putting the flags back is no event of either world
+        AppUtil::IS_PLAYING = flags_[0];
+        AppUtil::IS_GOALED = flags_[1];
+        AppUtil::IS_GAMEOVER = flags_[2];
+        AppUtil::IS_PLAYER_WON = flags_[3];
+        Kelvra::Manager::MoneyManager::blockDestroyMoney = blockDestroyMoney_;
+        platform::ResumeDevice(std::move(device_));
+        platform::EventLog::SetSink(sink_);
+        platform::EventLog::SetFrameSource(frameSource_);
+    }
+    ProcessState(const ProcessState&) = delete;
+    ProcessState& operator=(const ProcessState&) = delete;
+
+private:
+    platform::SuspendedDevice device_;
+    std::function<void(const std::string&)> sink_;
+    std::function<std::uint64_t()> frameSource_;
+    bool flags_[4];
+    std::int64_t blockDestroyMoney_;
+};
+
 // The main scene of the real content in a fresh engine with physics and tweens, preferences in memory
-// and the event log collected; each world starts as a new process of the game would.
+// and the event log collected; each world starts as a new process of the game would, with its own
+// process state.
 class RunWorld {
 public:
     explicit RunWorld(const std::vector<std::string>& prefs = {}, std::uint64_t seed = 1) {
@@ -69,7 +117,6 @@ public:
         engine.reset();
         tweens.reset();
         physics.reset();
-        platform::UninstallDevice();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
     }
@@ -87,7 +134,32 @@ public:
         Frames(1);
     }
     platform::Input& input() { return engine->input(); }
+    // Plays a headless input script (its down, move and up lines) from the next frame on, the way the
+    // headless driver does: a line of frame f acts just before frame f runs. Stops after maxFrames frames or
+    // once `done` holds; returns the frames run.
+    int PlayScript(const std::string& text, int maxFrames, const std::function<bool()>& done) {
+        const ScriptParseResult script = ParseScript(text);
+        if (!script.error.empty()) throw std::runtime_error(script.error);
+        std::size_t next = 0;
+        int frames = 0;
+        while (frames < maxFrames && !done()) {
+            const auto frame = static_cast<int>(engine->FrameCount()) + 1;
+            for (; next < script.commands.size() && script.commands[next].frame <= frame; ++next) {
+                const ScriptCommand& command = script.commands[next];
+                const auto number = [&](std::size_t i) { return std::stof(command.args.at(i)); };
+                if (command.name == "down") input().PushDown({number(0), number(1)});
+                if (command.name == "move") input().PushMove({number(0), number(1)});
+                if (command.name == "up") input().PushUp(input().Position());
+            }
+            Frames(1);
+            ++frames;
+        }
+        return frames;
+    }
 
+    Kelvra::Controller::PlayerController* Runner() {
+        return engine->FindObjectOfType<Kelvra::Controller::PlayerController>();
+    }
     Kelvra::Model::Player& Player() { return Kelvra::Manager::PlayerDataManager::Instance()->Player(); }
     Kelvra::Manager::DialogManager& Dialogs() { return *Kelvra::Manager::DialogManager::Instance(); }
     bool Logged(const std::string& event) const { return Index(event) >= 0; }
@@ -111,6 +183,8 @@ public:
     std::unique_ptr<platform::TweenSystem> tweens;
 
 private:
+    // Set aside before the constructor makes this world's state, given back after the destructor ends it.
+    ProcessState outside_;
     std::filesystem::path dataDir_;
 };
 
