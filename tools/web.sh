@@ -207,8 +207,8 @@ headless_parity() {
   local work
   work="$(mktemp -d)"
   printf '10 down 540 960\n14 up\n' >"$work/tap.txt"
-  printf '10 down 540 960\n14 up\n40 down 540 900\n50 move 540 1300\n80 move 540 600\n120 up\n' >"$work/drag.txt"
-  local runs=("tap.txt" "drag.txt" "tap.txt --pref LEVEL_COUNT=3") failed=0 run
+  local scripts="$root/tests/data/scripts"
+  local runs=("$work/tap.txt" "$scripts/stage_1_win.txt" "$scripts/stage_3_win.txt --pref LEVEL_COUNT=3") failed=0 run
   for run in "${runs[@]}"; do
     local script="${run%% *}" extra=()
     [ "$run" = "$script" ] || read -r -a extra <<<"${run#* }"
@@ -216,13 +216,13 @@ headless_parity() {
       rm -rf "$work/data-$side"
       local program=("$native")
       [ $side = native ] || program=(node --no-experimental-fetch "$root/build/web-cmake/node/diskrider.js")
-      "${program[@]}" --headless --assets "$root/assets" --data-dir "$work/data-$side" --script "$work/$script" \
+      "${program[@]}" --headless --assets "$root/assets" --data-dir "$work/data-$side" --script "$script" \
         --events "$work/events-$side.jsonl" --state "$work/state-$side.json" --max-frames 900 "${extra[@]}" >/dev/null
     done
     if cmp -s "$work/events-native.jsonl" "$work/events-node.jsonl" && cmp -s "$work/state-native.json" "$work/state-node.json"; then
-      log "headless parity: $run: the same $(wc -l <"$work/events-node.jsonl") events and state natively and under node"
+      log "headless parity: ${run#"$root/"}: the same $(wc -l <"$work/events-node.jsonl") events and state natively and under node"
     else
-      log "headless parity: $run: the native and node runs differ (is build/release up to date?):"
+      log "headless parity: ${run#"$root/"}: the native and node runs differ (is build/release up to date?):"
       diff "$work/events-native.jsonl" "$work/events-node.jsonl" | head -n 20 || true
       failed=1
     fi
@@ -231,11 +231,42 @@ headless_parity() {
   return $failed
 }
 
+# The in-process tests under node, all in one process; a test that fails there is run again on its
+# own, as ctest runs each test natively, and counts as passed only if it passes alone.
+node_tests() {
+  local program=(node --no-experimental-fetch "$root/build/web-cmake/node/diskrider_tests.js")
+  local output="$root/build/web-cmake/node-tests.log"
+  log "in-process tests under node (output in ${output#"$root/"})"
+  if "${program[@]}" >"$output" 2>&1; then
+    grep -E '^\[==========\] .* ran|^\[  PASSED  \]' "$output"
+    return 0
+  fi
+  grep -E '^\[==========\] .* ran|^\[  PASSED  \]' "$output" || true
+  local failed=() name alone=0 broken=0
+  mapfile -t failed < <(sed -n 's/^\[  FAILED  \] \([^ ,]*\)[ ,].*/\1/p' "$output" | grep -v '^[0-9]*$' | sort -u)
+  if [ ${#failed[@]} -eq 0 ]; then
+    tail -n 30 "$output"
+    die "the node test run failed"
+  fi
+  for name in "${failed[@]}"; do
+    if "${program[@]}" --gtest_filter="$name" >"$output.alone" 2>&1; then
+      alone=$((alone + 1))
+      log "  $name fails after the tests before it and passes on its own (an order dependence)"
+    else
+      broken=$((broken + 1))
+      cat "$output.alone"
+      log "  $name FAILED on its own too"
+    fi
+  done
+  rm -f "$output.alone"
+  echo "node: $alone passed on their own, $broken failed"
+  [ $broken -eq 0 ]
+}
+
 run_tests() {
   build
   local started=$SECONDS
-  log "in-process tests under node"
-  node --no-experimental-fetch "$root/build/web-cmake/node/diskrider_tests.js"
+  node_tests
   headless_parity
   log "smoke test in headless Chromium"
   PLAYWRIGHT_DIR="$cache/node" node "$root/tests/web/smoke.mjs" "$root/build/web" "$root/build/web-smoke"

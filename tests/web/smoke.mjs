@@ -1,4 +1,5 @@
-// The game in headless Chromium: the title, a tap, the run, the result dialog, the saved level read
+// The game in headless Chromium: the title, a tap (touch), the run steered by a drag (mouse), the
+// result dialog, the saved level read
 // back with the openssl tool from the IndexedDB copy, and a reload that keeps it; then a Japanese
 // page that fetches its face. Screenshots and figures go to OUT.
 //   node tests/web/smoke.mjs PAGE_DIR OUT_DIR   (PLAYWRIGHT_DIR: where playwright-core is installed)
@@ -78,6 +79,25 @@ try {
   await page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
   const started = await waitForEvent((e) => e.event === 'run_started', 'run_started', 10);
   check(started !== null, 'the tap starts the run');
+  // Stage 1 is won by raising the arms to 45 degrees once the six disks are on them, before the
+  // rails: a mouse drag of 90 game pixels up (45 points at this pixel ratio), where the camera passes
+  // z 28.5 (the winning headless script drags at 29.5).
+  await page.waitForFunction(() => window.diskrider.state().camera.position[2] >= 28.5, null,
+                             {polling: 'raf', timeout: 15000});
+  const middle = {x: viewport.width / 2, y: viewport.height / 2 + 30};
+  await page.mouse.move(middle.x, middle.y);
+  await page.mouse.down();
+  // A move in the frame of the press moves where the press began; the drag starts a frame later.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  await page.mouse.move(middle.x, middle.y - 45, {steps: 3});
+  // The game reads the pointer on its next frame; the press ends once the arms have followed.
+  await page.waitForFunction(() => window.diskrider.state().arms.left >= 44.5, null, {polling: 'raf', timeout: 3000})
+    .catch(() => {});
+  await page.mouse.up();
+  const arms = await page.evaluate(() => window.diskrider.state().arms);
+  report.armsAfterDrag = arms;
+  check(Math.abs(arms.left - 45) < 1 && Math.abs(arms.right - 45) < 1, `the mouse drag raises both arms to 45 degrees (${arms.left}, ${arms.right})`);
+  // The frame rate over two seconds of the run, with nothing else asked of the page.
   const frames0 = await page.evaluate(() => window.diskrider.frames());
   const time0 = Date.now();
   await page.waitForTimeout(2000);
@@ -87,6 +107,8 @@ try {
 
   const result = await waitForEvent((e) => e.event === 'dialog_shown' && e.id === 'ResultDialog', 'the result dialog', 30);
   check(result !== null, 'the run ends in the result dialog');
+  const ended = (await events()).find((e) => e.event === 'run_ended');
+  check(ended && ended.won === true, 'the run is won');
   const all = await events();
   check(all.filter((e) => e.event === 'run_started').length === 1, 'one tap, one run');
   const saved = all.filter((e) => e.event === 'pref_saved' && e.key === 'LEVEL_COUNT').pop();
