@@ -20,6 +20,7 @@
 #include "UI/ButtonUpgradePower.h"
 #include "UI/ButtonUpgradeSpeed.h"
 #include "UI/ButtonVibration.h"
+#include "UI/LevelProgressBar.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
@@ -56,6 +57,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::UI::ButtonUpgradePower>("ButtonUpgradePower");
     registry.Add<Kelvra::UI::ButtonUpgradeSpeed>("ButtonUpgradeSpeed");
     registry.Add<Kelvra::UI::ButtonVibration>("ButtonVibration");
+    registry.Add<Kelvra::UI::LevelProgressBar>("LevelProgressBar");
 
     // Extensions
     registry.Add<Kelvra::Extensions::ObservableLongPointerDownTrigger>("ObservableLongPointerDownTrigger");

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "../EventLogFile.h"
 #include "../GameApp.h"
 #include "../ScriptPlayer.h"
+#include "../bot/Bot.h"
 #include "DesktopAdverts.h"
 #include "FrameStats.h"
 #include "ProcessStats.h"
@@ -92,6 +94,9 @@ int RunWindow(const AppOptions& options) {
             return 2;
         }
     }
+    // The attract mode: the bot plays run after run until the window closes.
+    std::optional<bot::Bot> player;
+    if (options.bot) player.emplace(engine, bot::Bot::Settings{options.botSkill, options.seed, false});
     // Declared after the game, so the log closes before the game's objects go.
     EventLogFile events;
     if (!options.events.empty()) {
@@ -173,6 +178,12 @@ int RunWindow(const AppOptions& options) {
             std::cerr << "diskrider: " << problem << "\n";
             return 2;
         }
+        if (player)
+            if (std::string problem = player->BeforeFrame(frame, areaSize() / ScriptPlayer::kScriptScreen);
+                !problem.empty()) {
+                std::cerr << "diskrider: bot: " << problem << "\n";
+                return 2;
+            }
         float deltaTime = screenshot
                               ? kScreenshotFrameTime
                               : std::clamp(static_cast<float>(SecondsSince(last)), 0.0f, kLongestFrame);
