@@ -9,6 +9,7 @@
 #include "Controller/RunAnalytics.h"
 #include "DiskController.h"
 #include "EncryptedPrefs.h"
+#include "Localize.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
@@ -94,7 +95,7 @@ void PlayerController::OnStart() {
     AppUtil::IS_PLAYER_WON = true;
     Model::Player* player = CurrentPlayer();
     if (platform::GameObject* label = currentLevel.Get())
-        ShowText(*label, "LEVEL " + std::to_string(player ? player->LevelCount() : 1));
+        ShowText(*label, Localize::Instance().Get("level") + " " + std::to_string(player ? player->LevelCount() : 1));
     if (player) {
         player->SetCurrentOwnDiskCount(0);
         player->SetCurrentLeftOwnDiskCount(0);

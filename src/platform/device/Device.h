@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class DesktopNotificationPlugin;
+
 struct DeviceOptions {
     // The user data folder (preferences, analytics, settings override); empty = SDL's preference
     // path for "Kelvra" / "Disk Rider".
@@ -50,6 +52,8 @@ public:
     static const std::filesystem::path& DataDir();
     static bool IsInstalled();
 
+    // The desktop stand-in of the phone's notification plugin, or nullptr when nothing is installed.
+    static const DesktopNotificationPlugin* Notifications();
     // The headless clock, or nullptr on desktop.
     static ManualClock* Manual();
 };
