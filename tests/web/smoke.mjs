@@ -1,7 +1,7 @@
 // The game in headless Chromium: the title, a tap (touch), the run steered by a drag (mouse), the
-// result dialog, the saved level read
-// back with the openssl tool from the IndexedDB copy, and a reload that keeps it; then a Japanese
-// page that fetches its face. Screenshots and figures go to OUT.
+// result dialog and its collect button, the saved level and money read back with the openssl tool
+// from the IndexedDB copy, and a reload that keeps them; then a Japanese page that fetches its face.
+// Screenshots and figures go to OUT.
 //   node tests/web/smoke.mjs PAGE_DIR OUT_DIR   (PLAYWRIGHT_DIR: where playwright-core is installed)
 import {execFileSync} from 'node:child_process';
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
@@ -116,6 +116,19 @@ try {
   await page.waitForTimeout(800);
   await page.screenshot({path: join(outDir, 'result.png')});
 
+  // A tap on the result's collect button banks the earnings and goes back to the title.
+  const collectButton = await page.evaluate(() => window.diskrider.pointOf('ResultDialog(Clone)/Canvas/button_collect'));
+  if (check(collectButton !== null, 'the result dialog shows its collect button')) {
+    await page.touchscreen.tap(collectButton.x, collectButton.y);
+    const collected = await waitForEvent((e) => e.event === 'collected', 'the collect', 10);
+    check(collected !== null && collected.amount > 0, `the collect banks the earnings (${collected && collected.amount})`);
+    report.collected = collected && collected.amount;
+    await page.waitForTimeout(800);
+    await page.screenshot({path: join(outDir, 'after-collect.png')});
+  }
+  const money = await page.evaluate(() => window.diskrider.state().player.Money);
+  report.money = money;
+
   // Reload only once IndexedDB has acknowledged every save.
   await page.waitForFunction(() => {
     const s = window.diskrider.store();
@@ -138,11 +151,13 @@ try {
   const decoded = Object.fromEntries(entries.map(([key, value]) => [decode(key), decode(value)]));
   report.storedEntries = decoded;
   check(decoded.LEVEL_COUNT === '2', 'openssl reads LEVEL_COUNT 2 from the stored record');
+  check(decoded.CURRENT_MONEY === String(money), `openssl reads the banked money from the stored record (${decoded.CURRENT_MONEY})`);
 
   await page.reload();
   await waitReady();
   await page.waitForTimeout(500);
   check((await page.evaluate(() => window.diskrider.state().level_count)) === 2, 'after a reload the player is on level 2');
+  check((await page.evaluate(() => window.diskrider.state().player.Money)) === money, 'after a reload the money is kept');
   await page.screenshot({path: join(outDir, 'title-after-reload.png')});
 
   // A Japanese page fetches the CJK face before its first frame; a mouse click starts its run.

@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "../CommandLine.h"
 #include "WebSession.h"
@@ -33,6 +34,17 @@ void Frame() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* diskrider_web_state() {
     static std::string text;
     text = platform::StateDump::Collect().dump();
+    return text.c_str();
+}
+
+// Where an interface object is on the page ("x,y" in CSS pixels), or "" when it is not there; the
+// page's tests press buttons through it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* diskrider_web_point_of(const char* path) {
+    static std::string text;
+    text.clear();
+    if (Session() && path)
+        if (auto point = Session()->PagePointOf(path))
+            text = std::to_string(point->x) + "," + std::to_string(point->y);
     return text.c_str();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Layout.h"
 
 namespace {
 
@@ -101,6 +102,23 @@ void WebSession::RefreshSizes() {
     window_->DrawableSize(width, height);
     renderer_->SetDrawableSize(width, height);
     app_->engine().input().SetScreenSize(AreaSize());
+}
+
+std::optional<platform::Vec2> WebSession::PagePointOf(const std::string& path) {
+    platform::GameObject* target = app_->engine().Find(path);
+    if (!target) return std::nullopt;
+    std::optional<platform::Vec2> centre = platform::FindRectCentre(*target);
+    if (!centre) return std::nullopt;
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+    window_->WindowSize(windowWidth, windowHeight);
+    window_->DrawableSize(drawableWidth, drawableHeight);
+    if (drawableWidth <= 0 || drawableHeight <= 0) return std::nullopt;
+    // Game-area pixels (origin bottom-left) to the drawable, then to the page's points.
+    const auto& area = renderer_->Area();
+    const float x = static_cast<float>(area.x) + centre->x;
+    const float fromTop = static_cast<float>(drawableHeight) - (static_cast<float>(area.y) + centre->y);
+    return platform::Vec2{x * static_cast<float>(windowWidth) / static_cast<float>(drawableWidth),
+                          fromTop * static_cast<float>(windowHeight) / static_cast<float>(drawableHeight)};
 }
 
 void WebSession::Frame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../AppOptions.h"
@@ -25,6 +26,9 @@ public:
     // One browser frame: the events that arrived, a game frame, the store kept in IndexedDB.
     void Frame();
     bool Finished() const { return finished_; }
+    // Where the centre of an active interface object is on the page, in CSS pixels from the canvas's
+    // top-left corner; nothing when there is no such object.
+    std::optional<platform::Vec2> PagePointOf(const std::string& path);
 
 private:
     WebSession() = default;

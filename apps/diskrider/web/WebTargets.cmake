@@ -13,7 +13,7 @@ set_target_properties(diskrider_web PROPERTIES OUTPUT_NAME diskrider SUFFIX ".js
   RUNTIME_OUTPUT_DIRECTORY "${DISKRIDER_WEB_OUTPUT}")
 target_link_options(diskrider_web PRIVATE
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']"
   "SHELL:--pre-js ${web_dir}/page/pre.js"
   # The assets and the Latin face in the .data package, at the paths the game opens.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
