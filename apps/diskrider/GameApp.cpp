@@ -2,6 +2,7 @@
 
 #include "EncryptedPrefs.h"
 #include "GameComponents.h"
+#include "GameSounds.h"
 #include "GameState.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
@@ -38,6 +39,7 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     device.dataDir = options.dataDir;
     device.assetRoot = options.assets;
     device.language = options.language;
+    device.makeSpeaker = std::move(hooks.makeSpeaker);
     if (options.headless) {
         platform::InstallHeadlessDevice(device);
     } else {
@@ -54,6 +56,7 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
 }
 
 GameApp::~GameApp() {
+    StopGameSounds();
     // The scene goes first, while the modules it talks to still exist.
     engine_.reset();
     modules_.reset();
@@ -65,6 +68,7 @@ bool GameApp::Start() {
         startupError_ = ApplyPrefOverrides(options_.prefs);
         if (!startupError_.empty()) return false;
     }
+    StartGameSounds();
     if (!engine_->LoadSceneNow(options_.scene)) {
         startupError_ = "the scene '" + options_.scene + "' cannot be loaded";
         return false;

@@ -16,6 +16,7 @@
 #include "WindowEvents.h"
 #include "WindowInput.h"
 #include "WindowScript.h"
+#include "platform/audio/MixerSpeaker.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -85,6 +86,8 @@ int RunWindow(const AppOptions& options) {
 
     FrontEndHooks hooks;
     hooks.makeAdverts = MakeDesktopRewardedAdverts;
+    // A screenshot is silent: it opens no audio device.
+    if (!screenshot) hooks.makeSpeaker = [] { return std::make_unique<platform::audio::MixerSpeaker>(); };
     GameApp app(options, std::move(hooks));
     platform::Engine& engine = app.engine();
     platform::EventLog::SetFrameSource([&engine] { return engine.FrameCount(); });

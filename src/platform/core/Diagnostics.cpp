@@ -6,6 +6,7 @@ namespace platform {
 namespace {
 std::function<void(const std::string&)> sink;
 std::function<std::uint64_t()> frameSource;
+std::function<void(std::string_view, const Json&)> listener;
 std::vector<std::pair<std::string, std::function<Json()>>>& Sections() {
     static std::vector<std::pair<std::string, std::function<Json()>>> sections;
     return sections;
@@ -16,9 +17,10 @@ std::map<std::string, ScriptCommands::Handler, std::less<>>& Commands() {
 }
 }  // namespace
 
-bool EventLog::Enabled() { return static_cast<bool>(sink); }
+bool EventLog::Enabled() { return sink || listener; }
 
 void EventLog::Write(std::string_view event, const Json& fields) {
+    if (listener) listener(event, fields);
     if (!sink) return;
     Json line = Json::object();
     line["frame"] = frameSource ? frameSource() : 0;
@@ -29,6 +31,9 @@ void EventLog::Write(std::string_view event, const Json& fields) {
 
 void EventLog::SetSink(std::function<void(const std::string&)> value) { sink = std::move(value); }
 void EventLog::SetFrameSource(std::function<std::uint64_t()> value) { frameSource = std::move(value); }
+void EventLog::SetListener(std::function<void(std::string_view, const Json&)> value) {
+    listener = std::move(value);
+}
 
 void StateDump::Register(std::string section, std::function<Json()> producer) {
     for (auto& entry : Sections()) {
