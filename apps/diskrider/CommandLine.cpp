@@ -2,6 +2,34 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+
+namespace {
+
+constexpr int kLargestSide = 8192;
+
+// "WxH" with both sides from 1 to 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](std::string_view digits, int& value) {
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return error == std::errc() && end == digits.data() + digits.size() && value >= 1 && value <= kLargestSide;
+    };
+    std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
+
+constexpr const char* kControls = R"(Controls in the window:
+  click, touch or Space/Enter   tap: starts the run from the title screen
+  drag up or down               tilt the arms during a run
+  Up/Down arrows, mouse wheel   tilt the arms during a run
+  Escape or P                   pause; Escape, P or a click resumes
+  F11                           full screen on and off
+  closing the window            quits)";
+
+}  // namespace
+
 CommandLineResult ParseCommandLine(int argc, char** argv) {
     CommandLineResult result;
     AppOptions& o = result.options;
@@ -19,6 +47,15 @@ CommandLineResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--pref", o.prefs, "KEY=VALUE written to the stored progress before start (repeatable)");
     cli.add_option("--screenshot", o.screenshot, "Render in a window and write a PNG of the last frame");
     cli.add_option("--frames", o.frames, "Frames rendered before the screenshot")->check(CLI::PositiveNumber);
+    std::string size;
+    cli.add_option("--size", size, "WxH pixels of the window or the screenshot (the game keeps its 9:16 layout)")
+        ->check([&o](const std::string& text) {
+            return ParseSize(text, o.width, o.height)
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestSide) + ", got '" + text +
+                             "'";
+        });
+    cli.footer(kControls);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

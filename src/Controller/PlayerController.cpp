@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AppUtil.h"
+#include "Localize.h"
 #include "Controller/RunAnalytics.h"
 #include "EncryptedPrefs.h"
 #include "Manager/DialogManager.h"
@@ -83,7 +84,7 @@ void PlayerController::OnStart() {
     AppUtil::IS_PLAYER_WON = true;
     Model::Player* player = CurrentPlayer();
     if (platform::GameObject* label = currentLevel.Get())
-        ShowText(*label, "LEVEL " + std::to_string(player ? player->LevelCount() : 1));
+        ShowText(*label, Localize::Instance().Get("level") + " " + std::to_string(player ? player->LevelCount() : 1));
     if (player) {
         player->SetCurrentOwnDiskCount(0);
         player->SetCurrentLeftOwnDiskCount(0);

@@ -1,4 +1,7 @@
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RunnerPose.h"
+#include "platform/render/FontChain.h"
 #include "platform/render/TextCache.h"
 
 namespace {
@@ -107,22 +111,32 @@ TEST(RunnerPoses, FollowTheAnimatorStateNames) {
     EXPECT_FALSE(platform::render::IsLeg("ArmLeft"));
 }
 
-TEST(TextFonts, PicksTheFaceForLatinJapaneseChineseAndKorean) {
-    using platform::render::Face;
-    using platform::render::TextCache;
-    for (auto [text, face] : std::vector<std::pair<const char*, Face>>{
-             {"Level Clear!", Face::Latin},
-             {"$12,345", Face::Latin},
-             {"\xE2\x97\x86 120", Face::Latin},                    // ◆ is in the Latin face
-             {"\xE3\x82\xBF\xE3\x83\x83\xE3\x83\x97", Face::Cjk},  // タップ
-             {"\xE7\x82\xB9\xE5\x87\xBB", Face::Cjk},              // 点击
-             {"Score: \xE6\x97\xA5", Face::Cjk},
-             {"\xED\x83\xAD", Face::Hangul},                // 탭
-             {"\xEB\xA0\x88\xEB\xB2\xA8 1", Face::Hangul},  // 레벨 1
-             {"\xE6\x97\xA5 \xED\x83\xAD", Face::Hangul},   // 日 탭
-             {"\xFF\xFE broken", Face::Latin},
-             {"", Face::Latin}})
-        EXPECT_EQ(TextCache::FaceFor(text), face) << text;
+// Glyph by glyph: Latin from DejaVu, Japanese and Chinese from Droid Sans Fallback, Hangul from the
+// Hangul face, whatever the rest of the text is.
+TEST(TextFonts, PicksTheFaceForLatinJapaneseChineseAndKoreanGlyphByGlyph) {
+    platform::render::FontChainSettings settings = platform::render::DefaultFontChain();
+    settings.useFontconfig = false;
+    for (const auto& alternatives : settings.faces) {
+        bool any = false;
+        for (const auto& path : alternatives) any |= std::filesystem::exists(path);
+        if (!any) GTEST_SKIP() << alternatives.front() << " is not installed";
+    }
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        platform::render::FontChain chain(settings);
+        ASSERT_EQ(chain.FaceCount(), 3u);
+        constexpr int kLatin = 0, kCjk = 1, kHangul = 2;
+        for (auto [codePoint, face] : std::vector<std::pair<char32_t, int>>{
+                 {U'L', kLatin}, {U'$', kLatin}, {U'1', kLatin}, {U'\u25C6', kLatin},  // ◆
+                 {U'\u00ED', kLatin},                                                  // í
+                 {U'\u30BF', kCjk}, {U'\u30C3', kCjk},                                // タッ
+                 {U'\u70B9', kCjk}, {U'\u65E5', kCjk},                                // 点 日
+                 {U'\uFF01', kCjk},                                                    // ！
+                 {U'\uD0ED', kHangul}, {U'\uB808', kHangul},                          // 탭 레
+                 {U'\U0010FFFD', -1}})                                                 // nobody's
+            EXPECT_EQ(chain.FaceFor(codePoint), face) << static_cast<std::uint32_t>(codePoint);
+    }
+    TTF_Quit();
 }
 
 TEST(FrameTimes, PercentilesUseTheNearestRank) {
