@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,4 +24,10 @@ struct AppOptions {
     std::string scene = "MainScene";
     std::string language;
     std::vector<std::string> prefs;
+    // The device reports no vibration motor.
+    bool noVibrationSupport = false;
+    // Headless: where the device clock starts (UTC); empty: the time of start-up.
+    std::optional<std::chrono::system_clock::time_point> clockStart;
+    // Log lines stay on whatever the game switches.
+    bool verbose = false;
 };

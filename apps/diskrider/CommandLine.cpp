@@ -1,6 +1,28 @@
 #include "CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+
+std::optional<std::chrono::system_clock::time_point> ParseUtcTime(const std::string& text) {
+    // Positions of the separators in "2024-12-18T08:00:00Z"; every other character is a digit.
+    constexpr std::string_view kShape = "0000-00-00T00:00:00Z";
+    if (text.size() != kShape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+        if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return std::nullopt;
+    }
+    const auto number = [&](std::size_t at, std::size_t length) {
+        return std::stoi(text.substr(at, length));
+    };
+    using namespace std::chrono;
+    const year_month_day date{year{number(0, 4)}, month{static_cast<unsigned>(number(5, 2))},
+                              day{static_cast<unsigned>(number(8, 2))}};
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const int second = number(17, 2);
+    if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    return sys_days{date} + hours{hour} + minutes{minute} + seconds{second};
+}
 
 #include <charconv>
 
@@ -46,6 +68,16 @@ CommandLineResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--language", o.language, "Overrides the system language (for example Japanese)");
     cli.add_option("--pref", o.prefs, "KEY=VALUE written to the stored progress before start (repeatable)");
     cli.add_option("--screenshot", o.screenshot, "Render in a window and write a PNG of the last frame");
+    cli.add_flag("--no-vibration-support", o.noVibrationSupport, "The device reports no vibration motor");
+    cli.add_option_function<std::string>(
+        "--clock-start",
+        [&o](const std::string& text) {
+            o.clockStart = ParseUtcTime(text);
+            if (!o.clockStart)
+                throw CLI::ValidationError("--clock-start", "expected YYYY-MM-DDTHH:MM:SSZ, got " + text);
+        },
+        "Headless: the device clock's start in UTC, YYYY-MM-DDTHH:MM:SSZ");
+    cli.add_flag("--verbose", o.verbose, "Log lines stay on whatever the game switches");
     cli.add_option("--frames", o.frames, "Frames rendered before the screenshot")->check(CLI::PositiveNumber);
     std::string size;
     cli.add_option("--size", size, "WxH pixels of the window or the screenshot (the game keeps its 9:16 layout)")

@@ -11,3 +11,6 @@ struct CommandLineResult {
 };
 
 CommandLineResult ParseCommandLine(int argc, char** argv);
+
+// "YYYY-MM-DDTHH:MM:SSZ" as a moment in UTC; empty when the text is not such a date and time.
+std::optional<std::chrono::system_clock::time_point> ParseUtcTime(const std::string& text);

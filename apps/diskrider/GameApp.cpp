@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include "EncryptedPrefs.h"
+#include "GameCommands.h"
 #include "GameComponents.h"
 #include "GameSounds.h"
 #include "GameState.h"
@@ -29,6 +30,7 @@ struct GameApp::Modules {
 
 GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(options) {
     platform::Log::SetEnabled(true);
+    platform::Log::KeepOn(options.verbose);
     platform::Application::SetHeadless(options.headless);
     platform::Application::SetSplashFinished(options.headless);
     platform::Application::ClearQuit();
@@ -40,6 +42,8 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     device.assetRoot = options.assets;
     device.language = options.language;
     device.makeSpeaker = std::move(hooks.makeSpeaker);
+    device.canVibrate = !options.noVibrationSupport;
+    device.clockStart = options.clockStart;
     if (options.headless) {
         platform::InstallHeadlessDevice(device);
     } else {
@@ -52,6 +56,7 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     auto& registry = platform::ComponentRegistry::Instance();
     RegisterGameComponents(registry);
     RegisterGameStateSections();
+    RegisterGameScriptCommands();
     platform::InstallSceneLoader(*engine_);
 }
 

@@ -4,40 +4,35 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/core/Diagnostics.h"
+#include "BuiltInCommands.h"
+#include "platform/core/ScriptCommands.h"
 
 namespace {
 
-bool IsNumber(const std::string& text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
+constexpr const char* kSpace = " \t\r";
+
+// The next word of the line from `at` on, and where it ends; empty at the end of the line.
+std::string_view NextWord(std::string_view line, std::size_t& at) {
+    const std::size_t start = line.find_first_not_of(kSpace, at);
+    if (start == std::string_view::npos) {
+        at = line.size();
+        return {};
+    }
+    const std::size_t end = std::min(line.find_first_of(kSpace, start), line.size());
+    at = end;
+    return line.substr(start, end - start);
 }
 
-// The number of arguments of each built-in command, and whether they are numbers.
-std::string CheckBuiltIn(const ScriptCommand& command, bool& known) {
-    known = true;
-    const auto& a = command.args;
-    if (command.name == "down" || command.name == "move") {
-        if (a.size() != 2 || !IsNumber(a[0]) || !IsNumber(a[1])) return command.name + " takes two numbers X Y";
-        return {};
-    }
-    if (command.name == "up" || command.name == "cancel" || command.name == "pause" || command.name == "resume" ||
-        command.name == "quit") {
-        if (!a.empty()) return command.name + " takes no arguments";
-        return {};
-    }
-    if (command.name == "click") {
-        if (a.empty()) return "click takes the path of an interface object";
-        return {};
-    }
-    known = false;
-    return {};
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(kSpace);
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find_last_not_of(kSpace) - start + 1);
 }
 
 }  // namespace
 
 ScriptParseResult ParseScript(const std::string& text) {
+    RegisterBuiltInScriptCommands();
     ScriptParseResult result;
     std::istringstream lines(text);
     std::string line;
@@ -45,34 +40,36 @@ ScriptParseResult ParseScript(const std::string& text) {
     while (std::getline(lines, line)) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> parts;
-        for (std::string word; words >> word;) parts.push_back(word);
-        if (parts.empty()) continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         auto fail = [&](const std::string& why) {
             result.error = "script line " + std::to_string(number) + ": " + why + " (\"" + line + "\")";
             result.commands.clear();
             return result;
         };
+        std::size_t at = 0;
+        const std::string_view frameWord = NextWord(line, at);
+        if (frameWord.empty()) continue;
         ScriptCommand command;
         command.line = number;
-        auto [end, error] = std::from_chars(parts[0].data(), parts[0].data() + parts[0].size(), command.frame);
-        if (error != std::errc() || end != parts[0].data() + parts[0].size() || command.frame < 0)
+        auto [end, error] =
+            std::from_chars(frameWord.data(), frameWord.data() + frameWord.size(), command.frame);
+        if (error != std::errc() || end != frameWord.data() + frameWord.size() || command.frame < 0)
             return fail("a line starts with a frame number");
-        if (parts.size() < 2) return fail("a frame number needs a command");
-        command.name = parts[1];
-        command.args.assign(parts.begin() + 2, parts.end());
-        if (command.name == "click" && command.args.size() > 1) {
-            // Object names may hold spaces: the rest of the line is the path.
-            std::string path;
-            for (const auto& part : command.args) path += (path.empty() ? "" : " ") + part;
-            command.args = {path};
+        command.name = std::string(NextWord(line, at));
+        if (command.name.empty()) return fail("a frame number needs a command");
+        const platform::ScriptCommands::Command* known = platform::ScriptCommands::Find(command.name);
+        if (!known) return fail("unknown command '" + command.name + "'");
+        if (known->takesPath) {
+            // Object names may hold spaces, even several in a row: the rest of the line is the path.
+            const std::string_view path = Trimmed(std::string_view(line).substr(at));
+            if (!path.empty()) command.args.emplace_back(path);
+        } else {
+            for (std::string_view word = NextWord(line, at); !word.empty(); word = NextWord(line, at))
+                command.args.emplace_back(word);
         }
-        bool known = false;
-        const std::string problem = CheckBuiltIn(command, known);
-        if (!problem.empty()) return fail(problem);
-        if (!known && !platform::ScriptCommands::Find(command.name))
-            return fail("unknown command '" + command.name + "'");
+        if (known->check)
+            if (const std::string problem = known->check(command.args); !problem.empty())
+                return fail(problem);
         result.commands.push_back(std::move(command));
     }
     std::stable_sort(result.commands.begin(), result.commands.end(),

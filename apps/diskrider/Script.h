@@ -1,10 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
-// A headless input script: one command a line, "<frame> <command> [args]", "#" starts a comment.
+// An input script: one command a line, "<frame> <command> [args]", "#" starts a comment.
 struct ScriptCommand {
     int frame = 0;
     std::string name;
@@ -17,5 +16,6 @@ struct ScriptParseResult {
     std::string error;                    // empty when the script is sound
 };
 
-// Commands the driver knows itself; others must be registered with platform::ScriptCommands.
+// Every command must be in platform::ScriptCommands (the built-in ones are put there first); each
+// line's words pass its check.
 ScriptParseResult ParseScript(const std::string& text);

@@ -4,19 +4,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <thread>
 #include <vector>
 
+#include "../EventLogFile.h"
 #include "../GameApp.h"
+#include "../ScriptPlayer.h"
 #include "AppUtil.h"
 #include "DesktopAdverts.h"
 #include "FrameStats.h"
 #include "PauseOverlay.h"
 #include "ProcessStats.h"
 #include "WindowControls.h"
-#include "WindowScript.h"
 #include "platform/audio/MixerSpeaker.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
@@ -73,42 +73,36 @@ int RunWindow(const AppOptions& options) {
     }
     window->SetVsync(!screenshot);
 
-    std::ofstream events;
-    if (!options.events.empty()) {
-        events.open(options.events, std::ios::trunc);
-        if (!events) {
-            std::cerr << "diskrider: cannot write the event log " << options.events << "\n";
-            return 2;
-        }
-        platform::EventLog::SetSink([&events](const std::string& line) { events << line << '\n'; });
-    }
-
-    WindowScript script;
-    if (!options.script.empty()) {
-        if (std::string problem = script.Load(options.script.string()); !problem.empty()) {
-            std::cerr << "diskrider: " << problem << "\n";
-            return 2;
-        }
-    }
-
     FrontEndHooks hooks;
     hooks.makeAdverts = MakeDesktopRewardedAdverts;
     // A screenshot is silent: it opens no audio device.
     if (!screenshot) hooks.makeSpeaker = [] { return std::make_unique<platform::audio::MixerSpeaker>(); };
     GameApp app(options, std::move(hooks));
     platform::Engine& engine = app.engine();
-    platform::EventLog::SetFrameSource([&engine] { return engine.FrameCount(); });
+
+    ScriptPlayer script(engine);
+    if (!options.script.empty()) {
+        if (std::string problem = script.Load(options.script); !problem.empty()) {
+            std::cerr << "diskrider: " << problem << "\n";
+            return 2;
+        }
+    }
+    // Declared after the game, so the log closes before the game's objects go.
+    EventLogFile events;
+    if (!options.events.empty()) {
+        if (std::string problem = events.Open(options.events); !problem.empty()) {
+            std::cerr << "diskrider: " << problem << "\n";
+            return 2;
+        }
+    }
+    events.SetFrameSource([&engine] { return engine.FrameCount(); });
     SDL_SetWindowTitle(window->Sdl(), ProductName().c_str());
     platform::render::Renderer renderer(engine, ProductName());
     engine.AddModule(renderer);
     struct Detach {
         platform::Engine& engine;
         platform::render::Renderer& renderer;
-        ~Detach() {
-            engine.RemoveModule(renderer);
-            platform::EventLog::SetSink(nullptr);
-            platform::EventLog::SetFrameSource(nullptr);
-        }
+        ~Detach() { engine.RemoveModule(renderer); }
     } detach{engine, renderer};
 
     if (screenshot) {
@@ -196,7 +190,8 @@ int RunWindow(const AppOptions& options) {
         }
 
         ++frame;
-        if (std::string problem = script.BeforeFrame(frame, app, areaSize()); !problem.empty()) {
+        if (std::string problem = script.BeforeFrame(frame, areaSize() / ScriptPlayer::kScriptScreen);
+            !problem.empty()) {
             std::cerr << "diskrider: " << problem << "\n";
             return 2;
         }

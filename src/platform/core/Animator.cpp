@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -48,6 +49,13 @@ void Animator::Enter(const std::string& state) {
 
 void Animator::SetTrigger(std::string_view trigger) {
     if (!checked_) OnCreate();
+    Fire(trigger);
+    EventLog::Emit("animator_trigger", [&] {
+        return Json{{"object", gameObject().Path()}, {"trigger", std::string(trigger)}, {"state", current_}};
+    });
+}
+
+void Animator::Fire(std::string_view trigger) {
     for (const auto& transition : transitions_) {
         if (transition.trigger != trigger) continue;
         if (transition.from != "*" && transition.from != current_) continue;

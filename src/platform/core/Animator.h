@@ -19,7 +19,8 @@ struct AnimatorTransition {
 
 // A state machine of named poses driven by named triggers. A trigger takes effect at once: the first
 // transition listed for it that leaves the current state (or any state) is taken; a trigger with no
-// such transition, or one the machine does not know, is dropped without a word.
+// such transition, or one the machine does not know, is dropped without a word. Every trigger is written to
+// the event log as "animator_trigger" {"object", "trigger", "state"}, the state it left the machine in.
 class Animator : public Component {
 public:
     void SetTrigger(std::string_view trigger);
@@ -44,6 +45,7 @@ public:
 
 private:
     bool Knows(std::string_view state) const;
+    void Fire(std::string_view trigger);
     void Enter(const std::string& state);
 
     std::vector<std::string> states_;

@@ -1,7 +1,5 @@
 #include "platform/core/Diagnostics.h"
 
-#include <map>
-
 namespace platform {
 namespace {
 std::function<void(const std::string&)> sink;
@@ -10,10 +8,6 @@ std::function<void(std::string_view, const Json&)> listener;
 std::vector<std::pair<std::string, std::function<Json()>>>& Sections() {
     static std::vector<std::pair<std::string, std::function<Json()>>> sections;
     return sections;
-}
-std::map<std::string, ScriptCommands::Handler, std::less<>>& Commands() {
-    static std::map<std::string, ScriptCommands::Handler, std::less<>> commands;
-    return commands;
 }
 }  // namespace
 
@@ -52,14 +46,5 @@ Json StateDump::Collect() {
 }
 
 void StateDump::Clear() { Sections().clear(); }
-
-void ScriptCommands::Register(std::string name, Handler handler) { Commands()[std::move(name)] = std::move(handler); }
-
-const ScriptCommands::Handler* ScriptCommands::Find(std::string_view name) {
-    auto it = Commands().find(name);
-    return it == Commands().end() ? nullptr : &it->second;
-}
-
-void ScriptCommands::Clear() { Commands().clear(); }
 
 }  // namespace platform

@@ -39,14 +39,4 @@ public:
     static void Clear();
 };
 
-// Script commands beyond the built-in ones: "ads ready", "clock +60", ...
-class ScriptCommands {
-public:
-    // The handler gets the words after the command name; it returns an error text, empty when fine.
-    using Handler = std::function<std::string(const std::vector<std::string>& args)>;
-    static void Register(std::string name, Handler handler);
-    static const Handler* Find(std::string_view name);
-    static void Clear();
-};
-
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -98,6 +99,7 @@ void Engine::RunFrameHooks() {
 }
 
 void Engine::SetPaused(bool paused) {
+    EventLog::Emit("app_paused", [&] { return Json{{"paused", paused}}; });
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components_[i];

@@ -5,7 +5,8 @@
 
 namespace platform::Log {
 namespace {
-bool enabled = true;
+bool requested = true;
+bool keptOn = false;
 bool capture = false;
 std::vector<std::string> captured;
 
@@ -19,8 +20,10 @@ spdlog::logger& Logger() {
 }
 }  // namespace
 
-void SetEnabled(bool value) { enabled = value; }
-bool Enabled() { return enabled; }
+void SetEnabled(bool value) { requested = value; }
+bool Enabled() { return requested || keptOn; }
+bool Requested() { return requested; }
+void KeepOn(bool keep) { keptOn = keep; }
 
 void Write(int level, std::string_view message) {
     if (capture) captured.emplace_back(message);

@@ -10,7 +10,12 @@ namespace platform::Log {
 
 // One switch for every log line of the process; the game turns it off in release scenes.
 void SetEnabled(bool enabled);
+// Whether lines are written: what was last asked, unless they are kept on.
 bool Enabled();
+// What SetEnabled was last asked.
+bool Requested();
+// Keeps lines on whatever SetEnabled is asked (the command line's --verbose).
+void KeepOn(bool keep);
 
 void Write(int level, std::string_view message);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Diagnostics.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -16,6 +17,7 @@ void ParticleEffect::Play() {
     if (playing_ && loop_) return;
     playing_ = true;
     emitCarry_ = 0;
+    EventLog::Emit("particle_played", [&] { return Json{{"object", gameObject().Path()}}; });
     Emit(count_);
 }
 

@@ -1,6 +1,24 @@
 #include "platform/device/AndroidBridge.h"
 
+#include "platform/core/Diagnostics.h"
+
 namespace platform {
+namespace {
+Json ArgumentsJson(const std::vector<JavaArgument>& arguments) {
+    Json list = Json::array();
+    for (const JavaArgument& argument : arguments)
+        std::visit([&](const auto& value) { list.push_back(value); }, argument);
+    return list;
+}
+}  // namespace
+
+void HandlerAndroidBridge::Record(const std::string& className, const std::string& member,
+                                  const std::vector<JavaArgument>& arguments) {
+    calls_.push_back({className, member, arguments});
+    EventLog::Emit("android_call", [&] {
+        return Json{{"class", className}, {"member", member}, {"args", ArgumentsJson(arguments)}};
+    });
+}
 
 void HandlerAndroidBridge::SetHandler(const std::string& className, const std::string& member,
                                       Handler handler) {
@@ -10,7 +28,7 @@ void HandlerAndroidBridge::SetHandler(const std::string& className, const std::s
 JavaResult HandlerAndroidBridge::Dispatch(const JavaObject& target, const std::string& className,
                                           const std::string& member,
                                           const std::vector<JavaArgument>& arguments) {
-    calls_.push_back({className, member, arguments});
+    Record(className, member, arguments);
     auto it = handlers_.find({className, member});
     if (it == handlers_.end()) return std::monostate{};
     return it->second(target, arguments);
@@ -35,7 +53,7 @@ JavaResult HandlerAndroidBridge::CallStatic(const std::string& className, const 
 JavaResult HandlerAndroidBridge::Call(const JavaObject& target, const std::string& method,
                                       const std::vector<JavaArgument>& arguments) {
     if (target.IsNull()) {
-        calls_.push_back({target.className, method, arguments});
+        Record(target.className, method, arguments);
         return std::monostate{};
     }
     return Dispatch(target, target.className, method, arguments);

@@ -23,6 +23,9 @@ using JavaResult = std::variant<std::monostate, bool, std::int32_t, std::int64_t
 // Calls into Java-side classes by name, as the Android build does through JNI.
 class AndroidBridge {
 public:
+    // The Java class of the Android front end; its static field "currentActivity" is the running activity.
+    static constexpr const char* PLAYER_CLASS = "com.kelvra.engine.GamePlayer";
+
     virtual ~AndroidBridge() = default;
     virtual JavaObject NewObject(const std::string& className,
                                  const std::vector<JavaArgument>& arguments) = 0;
@@ -34,7 +37,8 @@ public:
 };
 
 // The desktop bridge: a registry of handlers keyed by class and member name. A call nobody handles
-// returns nothing (and a null object for NewObject); every call is recorded for tests.
+// returns nothing (and a null object for NewObject); every call is recorded for tests and written to the
+// event log as "android_call" {"class", "member", "args"}.
 class HandlerAndroidBridge final : public AndroidBridge {
 public:
     // The target is the object called (null object for static calls and constructors).
@@ -62,6 +66,8 @@ public:
     void ClearCalls() { calls_.clear(); }
 
 private:
+    void Record(const std::string& className, const std::string& member,
+                const std::vector<JavaArgument>& arguments);
     JavaResult Dispatch(const JavaObject& target, const std::string& className, const std::string& member,
                         const std::vector<JavaArgument>& arguments);
 

@@ -5,8 +5,8 @@
 
 #include <charconv>
 
-#include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScriptCommands.h"
 
 namespace platform {
 namespace {
@@ -65,17 +65,20 @@ std::string LanguageOf(const DeviceOptions& options) {
     return options.language.empty() ? SystemInfo::OperatingSystemLanguage() : options.language;
 }
 
+// "clock +SECONDS" moves the clock on, "clock -SECONDS" sets it back.
 std::string ClockCommand(const std::vector<std::string>& args) {
     ManualClock* clock = Device::Manual();
     if (!clock) return "clock: the device clock is not manual";
-    if (args.size() != 1 || args[0].size() < 2 || args[0][0] != '+') return "clock: expected +SECONDS";
+    if (args.size() != 1 || args[0].size() < 2 || (args[0][0] != '+' && args[0][0] != '-'))
+        return "clock: expected +SECONDS or -SECONDS";
     const std::string& text = args[0];
     double seconds = 0;
     auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), seconds);
     if (error != std::errc() || end != text.data() + text.size() || !(seconds >= 0) || seconds > 1e9)
         return "clock: '" + text + "' is not a number of seconds";
-    clock->Advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(seconds)));
+    const auto by = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(seconds));
+    clock->Advance(text[0] == '+' ? by : -by);
     return {};
 }
 
@@ -126,9 +129,9 @@ void InstallDesktopDevice(const DeviceOptions& options) {
     auto services = CommonServices(options);
     services->clock = std::make_unique<SystemClock>();
     services->vibrator = std::make_unique<SdlVibrator>();
-    services->system = std::make_unique<FixedSystemInfo>(LanguageOf(options), services->settings.productName,
-                                                         services->settings.packageIdentifier,
-                                                         services->vibrator->IsSupported());
+    services->system = std::make_unique<FixedSystemInfo>(
+        LanguageOf(options), services->settings.productName, services->settings.packageIdentifier,
+        options.canVibrate && services->vibrator->IsSupported());
     if (options.inMemory)
         services->analytics = std::make_unique<RecordingAnalytics>();
     else

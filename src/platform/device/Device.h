@@ -29,9 +29,9 @@ struct DeviceOptions {
     std::string language;
     // Preferences in memory only and nothing written to the data folder: unit tests.
     bool inMemory = false;
-    // Headless only: whether the recorded vibrator reports a motor, and where the clock starts
-    // (empty = the real time at installation).
+    // Whether the device reports a vibration motor (on desktop: only when SDL finds one too).
     bool canVibrate = true;
+    // Headless only: where the clock starts (empty = the real time at installation).
     std::optional<Clock::TimePoint> clockStart;
     // Desktop only: the visual advert of the window front end; empty = the scripted one.
     std::function<std::unique_ptr<RewardedAdverts>()> makeAdverts;

@@ -15,6 +15,9 @@ public:
     virtual std::string ProductName() const = 0;
     virtual std::string PackageIdentifier() const = 0;
     virtual bool SupportsVibration() const = 0;
+    // Whether the game runs in the Android front end, whose device services are reached through the
+    // Android bridge.
+    virtual bool IsAndroid() const = 0;
 
     // Maps a locale such as "ja_JP.UTF-8", "zh-Hant", "zh_TW" or "pt-BR" to a language name.
     static std::string LanguageNameOfLocale(std::string_view locale);
@@ -36,15 +39,23 @@ public:
     std::string ProductName() const override { return productName_; }
     std::string PackageIdentifier() const override { return packageIdentifier_; }
     bool SupportsVibration() const override { return supportsVibration_; }
+    bool IsAndroid() const override { return android_; }
 
     void SetLanguage(std::string language) { language_ = std::move(language); }
     void SetSupportsVibration(bool supports) { supportsVibration_ = supports; }
+    // Tests of the Android paths stand in for the Android front end with this.
+    void SetAndroid(bool android) { android_ = android; }
 
 private:
     std::string language_;
     std::string productName_;
     std::string packageIdentifier_;
     bool supportsVibration_;
+#ifdef __ANDROID__
+    bool android_ = true;
+#else
+    bool android_ = false;
+#endif
 };
 
 }  // namespace platform

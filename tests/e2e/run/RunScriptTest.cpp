@@ -174,4 +174,20 @@ TEST(RunScript, AStoredTapGuardIsConsumedByThePressOfTheNextTap) {
     EXPECT_GT(run.Find("run_started"), cleared);
 }
 
+// The sections tests of the interface, the language, the camera and the engine read.
+TEST(RunScript, TheStateShowsTheOpenDialogsTheLanguageTheCameraAndTheEngine) {
+    HeadlessRun run("", 5, {"--verbose", "--language", "Japanese"});
+    ASSERT_EQ(run.exitCode, 0);
+    const Json& title = run.state["interface"]["TopDialog(Clone)"]["Canvas/Title"];
+    EXPECT_EQ(title["active"], true);
+    EXPECT_EQ(title["alpha"], 1.0);
+    EXPECT_TRUE(title["text"].is_string()) << title.dump();
+    EXPECT_EQ(run.state["interface"].size(), 1u) << "only the open dialog";
+    EXPECT_EQ(run.state["language"], "ja");
+    EXPECT_TRUE(run.state["camera"]["fieldOfView"].is_number()) << run.state["camera"].dump();
+    EXPECT_EQ(run.state["camera"]["position"].size(), 3u);
+    EXPECT_EQ(run.state["engine"],
+              (Json{{"targetFrameRate", 60}, {"logRequested", true}, {"logEnabled", true}}));
+}
+
 }  // namespace

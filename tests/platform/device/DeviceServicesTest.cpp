@@ -4,6 +4,7 @@
 
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScriptCommands.h"
 #include "platform/device/Device.h"
 #include "support/TempDir.h"
 
@@ -27,9 +28,15 @@ protected:
         UninstallDevice();
     }
     std::string Run(const std::string& command, std::vector<std::string> args) {
-        const ScriptCommands::Handler* handler = ScriptCommands::Find(command);
-        if (!handler) return "no such command";
-        return (*handler)(args);
+        const ScriptCommands::Command* found = ScriptCommands::Find(command);
+        if (!found) return "no such command";
+        struct NoRun : ScriptRun {
+            Engine& engine() override { throw std::logic_error("no engine in this test"); }
+            Vec2 ToGameArea(Vec2 point) const override { return point; }
+            void Later(int, std::string, std::vector<std::string>) override {}
+            void Quit() override {}
+        } run;
+        return found->run(run, args);
     }
     std::vector<Json> events;
 };
@@ -68,9 +75,12 @@ TEST_F(HeadlessDevice, TheClockMovesOnlyByScript) {
     EXPECT_EQ(Run("clock", {"+90"}), "");
     EXPECT_EQ(Run("clock", {"+0.5"}), "");
     EXPECT_EQ(Device::Clock().UtcNow() - start, std::chrono::milliseconds(90500));
-    for (const char* bad : {"90", "+", "+x", "+-5", "+1e12"}) EXPECT_NE(Run("clock", {bad}), "") << bad;
+    EXPECT_EQ(Run("clock", {"-100"}), "") << "the clock can be set back, before its start too";
+    EXPECT_EQ(Device::Clock().UtcNow() - start, std::chrono::milliseconds(-9500));
+    for (const char* bad : {"90", "+", "-", "+x", "+-5", "-+5", "--5", "+1e12", "-1e12"})
+        EXPECT_NE(Run("clock", {bad}), "") << bad;
     EXPECT_NE(Run("clock", {}), "");
-    EXPECT_EQ(Device::Clock().UtcNow() - start, std::chrono::milliseconds(90500));
+    EXPECT_EQ(Device::Clock().UtcNow() - start, std::chrono::milliseconds(-9500));
 }
 
 TEST_F(HeadlessDevice, VibrationIsRecordedAndLogged) {
@@ -140,6 +150,19 @@ TEST_F(HeadlessDevice, AndroidBridgeCallsReachRegisteredHandlers) {
         Device::AndroidBridge().CallStatic("com.example.Missing", "run", {std::vector<std::int32_t>{1, 2}})));
     EXPECT_TRUE(Device::AndroidBridge().NewObject("com.example.Missing", {}).IsNull());
     EXPECT_EQ(bridge.Calls().size(), 5u);
+
+    // Each call is in the event log too, its arguments as JSON values.
+    std::vector<Json> calls;
+    for (const Json& line : events)
+        if (line["event"] == "android_call") calls.push_back(line);
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0]["class"], "com.unity3d.player.UnityPlayer");
+    EXPECT_EQ(calls[0]["member"], "currentActivity");
+    EXPECT_EQ(calls[0]["args"], Json::array());
+    EXPECT_EQ(calls[2]["member"], "vibrate");
+    EXPECT_EQ(calls[2]["args"], Json::array({25}));
+    EXPECT_EQ(calls[3]["args"], Json::parse("[[1, 2]]"));
+    EXPECT_EQ(calls[4]["member"], "<init>");
 }
 
 class ScriptedAdverts : public HeadlessDevice {

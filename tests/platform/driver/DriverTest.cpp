@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include "diskrider/Script.h"
-#include "platform/core/Diagnostics.h"
+#include "platform/core/Json.h"
+#include "platform/core/ScriptCommands.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -35,8 +36,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"1 up\nten up\n", "script line 2: a line starts with a frame number"},
                       ScriptCase{"1 up\n2 jump\n", "script line 2: unknown command 'jump'"},
                       ScriptCase{"3\n", "script line 1: a frame number needs a command"},
-                      ScriptCase{"-1 up\n", "script line 1"}, ScriptCase{"4 up now\n", "up takes no arguments"},
-                      ScriptCase{"4 move 1 x\n", "move takes two numbers"}));
+                      ScriptCase{"-1 up\n", "script line 1"},
+                      ScriptCase{"4 up now\n", "up takes no arguments"},
+                      ScriptCase{"4 move 1 x\n", "move takes two numbers"},
+                      ScriptCase{"10x up\n", "script line 1: a line starts with a frame number"},
+                      ScriptCase{"1e1 up\n", "script line 1: a line starts with a frame number"},
+                      ScriptCase{"5 press Canvas/Play Button\n6 move 1 2\n7 up\n", ""},
+                      ScriptCase{"5 press\n", "press takes the path of an interface object"},
+                      ScriptCase{"5 click   \n", "click takes the path of an interface object"},
+                      ScriptCase{"2 pause\n3 resume\n", ""},
+                      ScriptCase{"2 pause now\n", "pause takes no arguments"}));
+
+TEST(ScriptParse, APathKeepsItsSpacesAndLosesOnlyTheEnds) {
+    const ScriptParseResult result =
+        ParseScript("5 click  TopDialog(Clone)/Canvas/Play  Button  # the big one\n");
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    ASSERT_EQ(result.commands.size(), 1u);
+    EXPECT_EQ(result.commands[0].args, (std::vector<std::string>{"TopDialog(Clone)/Canvas/Play  Button"}));
+}
 
 TEST(ScriptParse, OrdersByFrameAndKnowsRegisteredCommands) {
     platform::ScriptCommands::Register("wave", [](const std::vector<std::string>&) { return std::string(); });

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "diskrider/CommandLine.h"
+#include "diskrider/GameApp.h"
+#include "platform/device/Device.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace std::chrono;
+
+TEST(UtcTime, ReadsOnlyTheOneShape) {
+    EXPECT_EQ(ParseUtcTime("2024-02-29T23:59:58Z"),
+              sys_days{year{2024} / 2 / 29} + hours{23} + minutes{59} + seconds{58});
+    EXPECT_EQ(ParseUtcTime("1970-01-01T00:00:00Z"), system_clock::time_point{});
+    for (const char* bad :
+         {"", "2024-02-29T23:59:58", "2024-02-29 23:59:58Z", "2023-02-29T00:00:00Z", "2024-13-01T00:00:00Z",
+          "2024-01-01T24:00:00Z", "2024-01-01T00:60:00Z", "2024-01-01T00:00:60Z", "2024-1-01T00:00:00Z",
+          "+024-01-01T00:00:00Z", "2024-01-01T00:00:00Z "})
+        EXPECT_FALSE(ParseUtcTime(bad)) << bad;
+}
+
+CommandLineResult Parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "diskrider");
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, DeviceAndLogOptionsReachTheGame) {
+    TempDir dir;
+    CommandLineResult parsed =
+        Parse({"--headless", "--no-vibration-support", "--clock-start", "2024-12-18T08:00:00Z", "--verbose",
+               "--data-dir", dir.path().string()});
+    ASSERT_FALSE(parsed.exitCode);
+    parsed.options.assets = DISKRIDER_ASSET_DIR;
+    {
+        GameApp app(parsed.options);
+        EXPECT_FALSE(platform::Device::System().SupportsVibration());
+        EXPECT_FALSE(platform::Device::Vibrator().IsSupported());
+        EXPECT_EQ(platform::Device::Clock().UtcNow(), sys_days{year{2024} / 12 / 18} + hours{8});
+        platform::Log::SetEnabled(false);
+        EXPECT_TRUE(platform::Log::Enabled());
+    }
+    platform::Log::KeepOn(false);
+    platform::Log::SetEnabled(true);
+
+    const CommandLineResult plain = Parse({"--headless"});
+    EXPECT_FALSE(plain.options.noVibrationSupport);
+    EXPECT_FALSE(plain.options.clockStart);
+    EXPECT_FALSE(plain.options.verbose);
+    EXPECT_EQ(Parse({"--headless", "--clock-start", "yesterday"}).exitCode, 2);
+}
+
+}  // namespace
