@@ -26,6 +26,7 @@ void KeyControls::Release(platform::Engine& engine, WindowInput& input) {
     input.KeyRelease(engine, position_);
     hold_ = Hold::None;
     direction_ = 0;
+    wheelPixels_ = 0;
 }
 
 void KeyControls::MoveBy(platform::Engine& engine, WindowInput& input, const platform::render::GameArea& area,
@@ -46,7 +47,8 @@ KeyControls::Command KeyControls::Handle(const SDL_Event& event, platform::Engin
         if (hold_ != Hold::Wheel) return Command::None;
         direction_ = direction;
         lastWheel_ = now;
-        MoveBy(engine, input, area, static_cast<float>(notches) * kWheelDegreesPerNotch * kPixelsPerDegree);
+        // Moved before the frame, never with the press: the press must land where the drag starts.
+        wheelPixels_ += static_cast<float>(notches) * kWheelDegreesPerNotch * kPixelsPerDegree;
         return Command::None;
     }
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return Command::None;
@@ -93,10 +95,16 @@ void KeyControls::BeforeFrame(platform::Engine& engine, WindowInput& input, cons
             if (framesHeld_ >= 1) Release(engine, input);
             break;
         case Hold::Arrows:
-            MoveBy(engine, input, area,
-                   static_cast<float>(direction_) * kArrowDegreesPerSecond * kPixelsPerDegree * deltaTime);
+            // Not in the frame of the press, which fixes where the drag starts.
+            if (framesHeld_ >= 1)
+                MoveBy(engine, input, area,
+                       static_cast<float>(direction_) * kArrowDegreesPerSecond * kPixelsPerDegree * deltaTime);
             break;
         case Hold::Wheel:
+            if (framesHeld_ >= 1 && wheelPixels_ != 0) {
+                MoveBy(engine, input, area, wheelPixels_);
+                wheelPixels_ = 0;
+            }
             if (now - lastWheel_ >= kWheelReleaseSeconds) Release(engine, input);
             break;
         case Hold::None:

@@ -53,4 +53,5 @@ private:
     bool downHeld_ = false;
     int direction_ = 0;  // of the current arrow or wheel drag: +1 up, -1 down
     double lastWheel_ = 0;
+    float wheelPixels_ = 0;  // turned since the last frame
 };

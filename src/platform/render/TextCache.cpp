@@ -49,8 +49,10 @@ TextCache::TextCache(FontChainSettings fonts) {
         Log::Error("text cannot be drawn: SDL_ttf does not start ({})", TTF_GetError());
         return;
     }
+    const bool fontconfig = fonts.useFontconfig;
     fonts_ = std::make_unique<FontChain>(std::move(fonts));
-    ready_ = fonts_->FaceCount() > 0;
+    // With every face of the chain missing, fontconfig may still find faces glyph by glyph.
+    ready_ = fonts_->FaceCount() > 0 || fontconfig;
     if (!ready_) Log::Error("text cannot be drawn: no font of the chain opens");
 }
 
@@ -81,7 +83,8 @@ TextCache::Layout TextCache::Arrange(std::string_view text, int pixelSize, int w
         }
         int face = fonts_->FaceFor(c);
         if ((IsSpace(c) || JoinsPrevious(c)) && !glyphs.empty() && glyphs.back().face >= 0) face = glyphs.back().face;
-        if (face < 0) face = 0;  // nobody has it: the first face's missing-glyph box
+        // Nobody has it: the first face's missing-glyph box, if there is a face at all.
+        if (face < 0 && fonts_->FaceCount() > 0) face = 0;
         glyphs.push_back({begin, face, IsSpace(c)});
     }
     auto glyphAt = [&](std::size_t offset) {
@@ -175,6 +178,21 @@ TextCache::Layout TextCache::Fit(std::string_view text, int pixelSize, int wrapW
         // Glyphs scale with the size: jump close to the size that fits, then creep down to it.
         size = std::max(smallest, std::min(size - 1, static_cast<int>(std::floor(static_cast<float>(size) * share))));
     }
+}
+
+TextCache::Lines TextCache::LayOut(std::string_view text, int pixelSize, int wrapWidth, int maxHeight) {
+    Lines result;
+    if (!ready_ || text.empty() || pixelSize <= 0) return result;
+    Layout layout = Fit(text, std::min(pixelSize, kMaxPixelSize), std::max(wrapWidth, 0), std::max(maxHeight, 0));
+    result.pixelSize = layout.pixelSize;
+    result.width = layout.width;
+    result.height = layout.height;
+    for (const Layout::Line& line : layout.lines) {
+        std::string shown;
+        for (const Layout::Run& run : line.runs) shown.append(text.substr(run.begin, run.end - run.begin));
+        result.lines.push_back(std::move(shown));
+    }
+    return result;
 }
 
 const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align, int outline,

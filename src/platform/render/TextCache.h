@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/render/FontChain.h"
 #include "platform/render/Gl.h"
@@ -42,6 +43,13 @@ public:
     // it has the text's size and line breaks, grown by the outline on every side.
     const TextTexture* Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align, int outline = 0,
                            int maxHeight = 0);
+    // How a text would be laid out by Get, without drawing it: the size it shrinks to and its lines.
+    struct Lines {
+        int pixelSize = 0;
+        std::vector<std::string> lines;
+        int width = 0, height = 0;
+    };
+    Lines LayOut(std::string_view text, int pixelSize, int wrapWidth, int maxHeight = 0);
     // Drops textures not used for a while, so changing labels do not pile up.
     void EndFrame();
     std::size_t Size() const { return entries_.size(); }
