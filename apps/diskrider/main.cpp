@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "AssetFolder.h"
 #include "CommandLine.h"
 #include "HeadlessDriver.h"
 #ifdef DISKRIDER_HAS_WINDOW
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
     if (parsed.exitCode) return *parsed.exitCode;
     AppOptions& options = parsed.options;
 #ifdef DISKRIDER_ASSET_DIR
-    if (options.assets.empty()) options.assets = DISKRIDER_ASSET_DIR;
+    if (options.assets.empty()) options.assets = FindAssetFolder(DISKRIDER_ASSET_DIR);
+#else
+    if (options.assets.empty()) options.assets = FindAssetFolder({});
 #endif
 #ifdef DISKRIDER_HAS_WINDOW
     if (!options.headless) return RunWindow(options);
