@@ -3,6 +3,8 @@
 #include "AppUtil.h"
 #include "Controller/CameraController.h"
 #include "Controller/PlayerController.h"
+#include "Extensions/ObservableLongPointerDownTrigger.h"
+#include "Extensions/ObservableShortPointerDownTrigger.h"
 #include "LocalizeText.h"
 #include "LocalizeText3D.h"
 #include "Manager/BallManager.h"
@@ -11,7 +13,14 @@
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Manager/TimeManager.h"
+#include "Manager/TutorialManager.h"
 #include "Model/Player.h"
+#include "UI/ButtonUpgradeEarning.h"
+#include "UI/ButtonUpgradePower.h"
+#include "UI/ButtonUpgradeSpeed.h"
+#include "UI/ButtonMusic.h"
+#include "UI/ButtonSound.h"
+#include "UI/ButtonVibration.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
@@ -37,7 +46,20 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::Manager::MoneyManager>("MoneyManager");
     registry.Add<Kelvra::Manager::PlayerDataManager>("PlayerDataManager");
     registry.Add<Kelvra::Manager::TimeManager>("TimeManager");
+    registry.Add<Kelvra::Manager::TutorialManager>("TutorialManager");
 
     // Model
     registry.Add<Kelvra::Model::Player>("Player");
+
+    // UI
+    registry.Add<Kelvra::UI::ButtonUpgradeEarning>("ButtonUpgradeEarning");
+    registry.Add<Kelvra::UI::ButtonUpgradePower>("ButtonUpgradePower");
+    registry.Add<Kelvra::UI::ButtonUpgradeSpeed>("ButtonUpgradeSpeed");
+    registry.Add<Kelvra::UI::ButtonVibration>("ButtonVibration");
+    registry.Add<Kelvra::UI::ButtonSound>("ButtonSound");
+    registry.Add<Kelvra::UI::ButtonMusic>("ButtonMusic");
+
+    // Extensions
+    registry.Add<Kelvra::Extensions::ObservableLongPointerDownTrigger>("ObservableLongPointerDownTrigger");
+    registry.Add<Kelvra::Extensions::ObservableShortPointerDownTrigger>("ObservableShortPointerDownTrigger");
 }

@@ -22,6 +22,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
 namespace Kelvra::Controller {
@@ -76,6 +77,11 @@ bool PlayerController::ConsumeTapGuard() {
     if (!EncryptedPrefs::LoadBool(KEY::IS_BUTTON_TAP_TOP, false)) return false;
     EncryptedPrefs::SaveBool(KEY::IS_BUTTON_TAP_TOP, false);
     return true;
+}
+
+bool PlayerController::PressWentToButton() {
+    const platform::EventSystem* events = platform::EventSystem::OfCurrentEngine();
+    return events && events->LatestPressWentToButton();
 }
 
 void PlayerController::OnStart() {
@@ -137,11 +143,13 @@ void PlayerController::PushForward() {
 void PlayerController::SetTouchBegan() {
     if (AppUtil::IS_GAMEOVER) return;
     if (ConsumeTapGuard()) return;
+    if (PressWentToButton()) return;
     if (TouchReachesRunner()) StartSequence("AimOperation", AimOperation());
 }
 
 void PlayerController::SetTouchEnded() {
     if (ConsumeTapGuard()) return;
+    if (PressWentToButton()) return;
     if (!TouchReachesRunner()) return;
     if (!AppUtil::IS_PLAYING) {
         AppUtil::IS_PLAYING = true;

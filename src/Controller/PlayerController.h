@@ -85,6 +85,8 @@ private:
     // Accepted touches reach the runner while no dialog, or only the top dialog, is current.
     static bool TouchReachesRunner();
     static bool ConsumeTapGuard();
+    // A touch whose press went to an interface button is the button's, accepted or not.
+    static bool PressWentToButton();
 };
 
 }  // namespace Kelvra::Controller

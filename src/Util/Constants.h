@@ -30,3 +30,15 @@ struct KEY {
 };
 
 }  // namespace Kelvra::Util::Constants
+
+namespace Kelvra::Util::Constants {
+
+// Image resource paths shared by the buttons.
+struct IMAGE_NAME {
+    static constexpr std::string_view COMMON_BUTTON_ON = "Images/button_positive";
+    static constexpr std::string_view COMMON_BUTTON_OFF = "Images/button_negative";
+    static constexpr std::string_view UPGRADE_ON = "Images/upgrade";
+    static constexpr std::string_view UPGRADE_OFF = "Images/upgrade_off";
+};
+
+}  // namespace Kelvra::Util::Constants

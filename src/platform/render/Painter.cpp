@@ -4,10 +4,18 @@
 
 namespace platform::render {
 
-bool Painter::Image(const Rect& rect, std::string_view sprite, const Color& tint) {
+bool Painter::Image(const Rect& rect, std::string_view sprite, const Color& tint, const Rect& source) {
     const ImageTexture* image = images_.Get(sprite);
     if (!image) return false;
-    batch_.Add(rect.min, rect.max, tint, image->texture.Id());
+    if (source.Size().x <= 0 || source.Size().y <= 0 || image->width <= 0 || image->height <= 0) {
+        batch_.Add(rect.min, rect.max, tint, image->texture.Id());
+        return true;
+    }
+    // Images are stored top row first: the screen's bottom edge reads the source's bottom row.
+    const float width = static_cast<float>(image->width);
+    const float height = static_cast<float>(image->height);
+    batch_.Add(rect.min, rect.max, tint, image->texture.Id(), {source.min.x / width, source.max.y / height},
+               {source.max.x / width, source.min.y / height});
     return true;
 }
 

@@ -75,7 +75,7 @@ void DrawImage(const Image& image, const Rect& screen, float scale, Vec2 area, P
         }
     }
     if (color.a <= 0.001f) return;
-    if (!image.Sprite().empty() && painter.Image(rect, image.Sprite(), color)) return;
+    if (!image.Sprite().empty() && painter.Image(rect, image.Sprite(), color, image.SourceRect())) return;
     // Plain panels and buttons get rounded corners; full-screen backdrops stay square to the edges.
     bool backdrop = rect.Size().x >= area.x * 0.95f && rect.Size().y >= area.y * 0.95f;
     float radius = backdrop ? 0.0f : std::min(28.0f * scale, std::min(rect.Size().x, rect.Size().y) * 0.25f);

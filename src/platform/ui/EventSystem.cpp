@@ -1,5 +1,8 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -25,9 +28,27 @@ Button* NearestButton(GameObject& hit) {
     return nullptr;
 }
 
+// The installed event systems, so game code can ask the current engine's one.
+std::vector<EventSystem*>& Installed() {
+    static std::vector<EventSystem*> systems;
+    return systems;
+}
+
 }  // namespace
 
+EventSystem::EventSystem(Engine& engine) : engine_(&engine) {
+    Installed().push_back(this);
+}
+
+EventSystem* EventSystem::OfCurrentEngine() {
+    if (!Engine::HasCurrent()) return nullptr;
+    for (EventSystem* system : Installed())
+        if (system->engine_ == &Engine::Current()) return system;
+    return nullptr;
+}
+
 EventSystem::~EventSystem() {
+    std::erase(Installed(), this);
     if (Button* button = pressed_.Get()) button->pressed_ = false;
     if (Engine::HasCurrent() && &Engine::Current() == engine_) engine_->RemoveModule(*this);
 }
@@ -56,8 +77,10 @@ void EventSystem::InterfaceEvents() {
 
 void EventSystem::Press(const PointerEvent& event) {
     if (pressed_.Get()) Release(event, false);  // a press never ended; the input should not allow it
+    latestPressWentToButton_ = false;
     Button* button = ButtonAt(event.position);
     if (!button || !button->IsInteractable()) return;
+    latestPressWentToButton_ = true;
     pressed_ = Handle<Button>(button);
     button->pressed_ = true;
     Button::Dispatch(pressed_, &Button::pointerDown_, event, "ui_pointer_down");

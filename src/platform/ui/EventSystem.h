@@ -16,7 +16,7 @@ namespace platform {
 class EventSystem : public EngineModule {
 public:
     // Install with engine.AddModule(eventSystem); it takes itself out of the engine when destroyed.
-    explicit EventSystem(Engine& engine) : engine_(&engine) {}
+    explicit EventSystem(Engine& engine);
     ~EventSystem() override;
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
@@ -29,6 +29,12 @@ public:
     Button* ButtonAt(Vec2 screenPosition) const;
     // The button held down now; empty when none.
     Handle<Button> PressedButton() const { return pressed_; }
+    // Whether the pointer-down of the latest press went to a button; it holds from that press until
+    // the next one begins, so the frame of the release still sees it.
+    bool LatestPressWentToButton() const { return latestPressWentToButton_; }
+
+    // The event system of the current engine; nullptr when none is installed.
+    static EventSystem* OfCurrentEngine();
 
 private:
     void Press(const PointerEvent& event);
@@ -37,6 +43,7 @@ private:
 
     Engine* engine_;
     Handle<Button> pressed_;
+    bool latestPressWentToButton_ = false;
 };
 
 }  // namespace platform

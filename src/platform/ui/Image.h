@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/Sprite.h"
 
 namespace platform {
 
@@ -14,7 +16,17 @@ public:
 
     // Empty: a plain rectangle of the colour.
     const std::string& Sprite() const { return sprite_; }
-    void SetSprite(std::string path) { sprite_ = std::move(path); }
+    void SetSprite(std::string path) {
+        sprite_ = std::move(path);
+        source_ = Rect{};
+    }
+    // A part of a sprite sheet: its image, drawn from that rectangle only.
+    void SetSprite(const platform::Sprite& sprite) {
+        sprite_ = sprite.texture;
+        source_ = sprite.pixels;
+    }
+    // The part of the image drawn, in its pixels from the top-left corner; empty = the whole image.
+    const Rect& SourceRect() const { return source_; }
 
     template <class B>
     static void Reflect(B& type) {
@@ -24,6 +36,7 @@ public:
 
 private:
     std::string sprite_;
+    Rect source_;
 };
 
 }  // namespace platform

@@ -17,9 +17,11 @@ void DescribeChildren(const GameObject& object, const std::string& prefix, Json&
         if (out.contains(path)) continue;
         const Text* text = child.GetComponent<Text>();
         const Image* image = child.GetComponent<Image>();
+        // A label's or an image's own opacity counts too: a faded cost label reads as faded.
+        const float alpha = text ? text->DrawColor().a : image ? image->DrawColor().a : EffectiveAlpha(child);
         out[path] = Json{{"active", child.ActiveInHierarchy()},
                          {"text", text ? Json(text->GetText()) : Json(nullptr)},
-                         {"alpha", EffectiveAlpha(child)},
+                         {"alpha", alpha},
                          {"sprite", image ? Json(image->Sprite()) : Json(nullptr)}};
         DescribeChildren(child, path + "/", out);
     }

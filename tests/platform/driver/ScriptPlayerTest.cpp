@@ -94,9 +94,12 @@ TEST(ScriptPlayer, PauseResumeAndQuit) {
 }
 
 TEST(ScriptPlayer, ACommandThatFailsNamesItsLine) {
-    ScriptedScene scene;
-    EXPECT_EQ(scene.Play("1 up\n3 click Canvas/Missing\n", 5),
-              "script line 2: click: no active object 'Canvas/Missing'");
+    // One scene at a time: an event system leaves its engine only while that engine is the current one.
+    {
+        ScriptedScene scene;
+        EXPECT_EQ(scene.Play("1 up\n3 click Canvas/Missing\n", 5),
+                  "script line 2: click: no active object 'Canvas/Missing'");
+    }
     ScriptedScene other;
     other.engine.CreateObject("Runner");
     EXPECT_EQ(other.Play("2 press Runner\n", 5), "script line 1: press: 'Runner' is not an interface object");

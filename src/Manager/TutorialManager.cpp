@@ -1,0 +1,22 @@
+#include "Manager/TutorialManager.h"
+
+#include "EncryptedPrefs.h"
+#include "Util/Constants.h"
+
+namespace Kelvra::Manager {
+
+using Util::Constants::KEY;
+
+bool TutorialManager::IsFirstPlay() {
+    return EncryptedPrefs::LoadBool(KEY::IS_FIRST_PLAY, true);
+}
+
+bool TutorialManager::IsSecondPlay() {
+    return EncryptedPrefs::LoadBool(KEY::IS_SECOND_PLAY, false);
+}
+
+bool TutorialManager::IsFirstLevelupPower() {
+    return EncryptedPrefs::LoadBool(KEY::IS_FIRST_LEVELUP_POWER, true);
+}
+
+}  // namespace Kelvra::Manager
