@@ -32,7 +32,8 @@ void ButtonMusic::SetButtonImageDefault(bool isMUSIC) {
 }
 
 void ButtonMusic::SetButtonImage(bool isOn) {
-    if (platform::Image* icon = MusicImage.Get()) icon->SetSprite(isOn ? BUTTON_ON_IMAGE_NAME : BUTTON_OFF_IMAGE_NAME);
+    if (platform::Image* icon = MusicImage.Get())
+        icon->SetSprite(isOn ? BUTTON_ON_IMAGE_NAME : BUTTON_OFF_IMAGE_NAME);
     if (platform::Image* background = MusicImageBg.Get())
         background->SetSprite(isOn ? BUTTON_ON_IMAGE_BG_NAME : BUTTON_OFF_IMAGE_BG_NAME);
 }

@@ -32,7 +32,8 @@ void ButtonSound::SetButtonImageDefault(bool isSOUND) {
 }
 
 void ButtonSound::SetButtonImage(bool isOn) {
-    if (platform::Image* icon = SoundImage.Get()) icon->SetSprite(isOn ? BUTTON_ON_IMAGE_NAME : BUTTON_OFF_IMAGE_NAME);
+    if (platform::Image* icon = SoundImage.Get())
+        icon->SetSprite(isOn ? BUTTON_ON_IMAGE_NAME : BUTTON_OFF_IMAGE_NAME);
     if (platform::Image* background = SoundImageBg.Get())
         background->SetSprite(isOn ? BUTTON_ON_IMAGE_BG_NAME : BUTTON_OFF_IMAGE_BG_NAME);
 }

@@ -36,7 +36,8 @@ struct Capture {
     // Lets the device's thread mix for a while.
     static void Listen(int buffersToHear) {
         int start = buffers.load();
-        for (int waited = 0; buffers.load() - start < buffersToHear && waited < 5000; waited += 5) SDL_Delay(5);
+        for (int waited = 0; buffers.load() - start < buffersToHear && waited < 5000; waited += 5)
+            SDL_Delay(5);
     }
     static inline std::atomic<int> peak{0};
     static inline std::atomic<int> clipped{0};
@@ -60,10 +61,11 @@ protected:
     std::unique_ptr<MixerSpeaker> speaker_;
 };
 
-const std::vector<std::string> kEffects = {
-    "Audio/tap",  "Audio/disk_collect", "Audio/disk_break", "Audio/rail_grind", "Audio/block_hit",
-    "Audio/block_destroyed", "Audio/coin", "Audio/gate", "Audio/goal", "Audio/win", "Audio/loss",
-    "Audio/button", "Audio/upgrade"};
+const std::vector<std::string> kEffects = {"Audio/tap",        "Audio/disk_collect", "Audio/disk_break",
+                                           "Audio/rail_grind", "Audio/block_hit",    "Audio/block_destroyed",
+                                           "Audio/coin",       "Audio/gate",         "Audio/goal",
+                                           "Audio/win",        "Audio/loss",         "Audio/button",
+                                           "Audio/upgrade"};
 
 TEST_F(AudioMixer, ABurstOfTwentyEffectsInOneFrameOverTheMusicNeverClips) {
     struct Case {
@@ -74,7 +76,8 @@ TEST_F(AudioMixer, ABurstOfTwentyEffectsInOneFrameOverTheMusicNeverClips) {
     std::vector<std::string> mixed;
     for (int i = 0; i < 20; ++i) mixed.push_back(kEffects[static_cast<std::size_t>(i) % kEffects.size()]);
     speaker_->SetMusic("Audio/music");
-    for (const Case& c : {Case{"one effect twenty times", same}, Case{"twenty effects of every kind", mixed}}) {
+    for (const Case& c :
+         {Case{"one effect twenty times", same}, Case{"twenty effects of every kind", mixed}}) {
         Capture::Listen(2);
         Capture::Reset();
         for (const std::string& effect : c.burst) speaker_->PlayEffect(effect);

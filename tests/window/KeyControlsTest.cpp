@@ -58,7 +58,8 @@ public:
             origin = input.Position().y;
             start = angle;
         }
-        if (input.Primary().pressed) angle = std::clamp(start - 0.5f * (origin - input.Position().y), 0.0f, 90.0f);
+        if (input.Primary().pressed)
+            angle = std::clamp(start - 0.5f * (origin - input.Position().y), 0.0f, 90.0f);
     }
     float angle = 0, start = 0, origin = 0;
     std::vector<PointerPhase> phases;
@@ -127,8 +128,8 @@ TEST_F(Controls, BeforeARunArrowsAndTheWheelDoNothingButSpaceAndEnterTap) {
         Feed(Key(SDL_KEYDOWN, key));
         Frames(3);
         // A press at the centre of the play area and its release one frame later.
-        EXPECT_EQ(arms_.phases, (std::vector<PointerPhase>{PointerPhase::Began, PointerPhase::Ended,
-                                                            PointerPhase::None}))
+        EXPECT_EQ(arms_.phases,
+                  (std::vector<PointerPhase>{PointerPhase::Began, PointerPhase::Ended, PointerPhase::None}))
             << key;
         EXPECT_EQ(engine_.input().Position(), Vec2(270, 480));
     }

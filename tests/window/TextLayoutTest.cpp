@@ -32,8 +32,8 @@ TEST(LineBreaking, FollowsTheUnicodeRulesForLatinAndCjkText) {
     };
     const std::vector<Case> cases = {
         {"Velocidade", {10}},
-        {"Toque para começar", {6, 11, 19}},          // after the spaces; "ç" is two bytes
-        {"Level Clear!", {6, 12}},                    // not before the "!"
+        {"Toque para começar", {6, 11, 19}},                  // after the spaces; "ç" is two bytes
+        {"Level Clear!", {6, 12}},                            // not before the "!"
         {"\xE7\x82\xB9\xE5\x87\xBB\xE5\xBC\x80", {3, 6, 9}},  // 点击开: between any two characters
         // 発射！: not before the full-width "!"
         {"\xE7\x99\xBA\xE5\xB0\x84\xEF\xBC\x81", {3, 9}},
@@ -55,7 +55,7 @@ TEST(TextFitting, WordsStayWholeAndATextThatDoesNotFitShrinks) {
     struct Case {
         const char* text;
         int pixelSize, wrap, maxHeight;
-        int lines;     // expected line count; 0: two or more
+        int lines;  // expected line count; 0: two or more
         bool shrinks;
     };
     const std::vector<Case> cases = {
@@ -68,7 +68,8 @@ TEST(TextFitting, WordsStayWholeAndATextThatDoesNotFitShrinks) {
         {"Toque para começar", 60, 300, 80, 0, true},
         {"Mientras no estabas\n¡ganaste $100!", 40, 800, 0, 2, false},
         // Japanese wraps between characters: タップしてスタート
-        {"\xE3\x82\xBF\xE3\x83\x83\xE3\x83\x97\xE3\x81\x97\xE3\x81\xA6\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xBC\xE3\x83\x88",
+        {"\xE3\x82\xBF\xE3\x83\x83\xE3\x83\x97\xE3\x81\x97\xE3\x81\xA6\xE3\x82\xB9\xE3\x82\xBF\xE3\x83\xBC"
+         "\xE3\x83\x88",
          60, 300, 0, 0, false},
     };
     for (const Case& c : cases) {

@@ -81,8 +81,8 @@ KeyControls::Command KeyControls::Handle(const SDL_Event& event, platform::Engin
     }
 }
 
-void KeyControls::BeforeFrame(platform::Engine& engine, WindowInput& input, const platform::render::GameArea& area,
-                              double now, float deltaTime) {
+void KeyControls::BeforeFrame(platform::Engine& engine, WindowInput& input,
+                              const platform::render::GameArea& area, double now, float deltaTime) {
     if (hold_ == Hold::None) return;
     if (!input.KeyHeld()) {  // cancelled: the window lost the focus
         hold_ = Hold::None;
@@ -97,8 +97,9 @@ void KeyControls::BeforeFrame(platform::Engine& engine, WindowInput& input, cons
         case Hold::Arrows:
             // Not in the frame of the press, which fixes where the drag starts.
             if (framesHeld_ >= 1)
-                MoveBy(engine, input, area,
-                       static_cast<float>(direction_) * kArrowDegreesPerSecond * kPixelsPerDegree * deltaTime);
+                MoveBy(
+                    engine, input, area,
+                    static_cast<float>(direction_) * kArrowDegreesPerSecond * kPixelsPerDegree * deltaTime);
             break;
         case Hold::Wheel:
             if (framesHeld_ >= 1 && wheelPixels_ != 0) {

@@ -40,9 +40,11 @@ public:
 private:
     enum class Hold { None, Tap, Arrows, Wheel };
     // Starts a press at the centre of the area; false when another press is held.
-    bool Press(platform::Engine& engine, WindowInput& input, const platform::render::GameArea& area, Hold hold);
+    bool Press(platform::Engine& engine, WindowInput& input, const platform::render::GameArea& area,
+               Hold hold);
     void Release(platform::Engine& engine, WindowInput& input);
-    void MoveBy(platform::Engine& engine, WindowInput& input, const platform::render::GameArea& area, float pixels);
+    void MoveBy(platform::Engine& engine, WindowInput& input, const platform::render::GameArea& area,
+                float pixels);
     int ArrowDirection() const { return (upHeld_ ? 1 : 0) - (downHeld_ ? 1 : 0); }
 
     std::function<bool()> playing_;

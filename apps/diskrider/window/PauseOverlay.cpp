@@ -13,8 +13,10 @@ void DrawPauseOverlay(platform::render::Painter& painter) {
     const float unit = area.x / 1080.0f;
     const platform::Rect panel{{area.x * 0.1f, area.y * 0.4f}, {area.x * 0.9f, area.y * 0.6f}};
     painter.FillRounded(panel, 36 * unit, {0.09f, 0.13f, 0.29f, 0.92f});
-    const platform::Rect title{{panel.min.x + 30 * unit, area.y * 0.5f}, {panel.max.x - 30 * unit, panel.max.y}};
-    const platform::Rect hint{{panel.min.x + 30 * unit, panel.min.y}, {panel.max.x - 30 * unit, area.y * 0.5f}};
+    const platform::Rect title{{panel.min.x + 30 * unit, area.y * 0.5f},
+                               {panel.max.x - 30 * unit, panel.max.y}};
+    const platform::Rect hint{{panel.min.x + 30 * unit, panel.min.y},
+                              {panel.max.x - 30 * unit, area.y * 0.5f}};
     Localize& texts = Localize::Instance();
     painter.Text(title, texts.Get("paused"), std::max(8, static_cast<int>(110 * unit)), TextAlign::Center,
                  VerticalAlign::Middle, {1.0f, 0.85f, 0.3f, 1.0f});

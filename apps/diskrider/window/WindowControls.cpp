@@ -46,7 +46,8 @@ WindowControls::Outcome WindowControls::Handle(const SDL_Event& event, platform:
         case SDL_FINGERDOWN:
             if (PlayerPaused()) {
                 bool mouse = event.type == SDL_MOUSEBUTTONDOWN;
-                if (mouse && (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT))
+                if (mouse &&
+                    (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT))
                     return Outcome::None;
                 SetPlayerPaused(false, engine);
                 swallowing_ = true;
@@ -57,7 +58,8 @@ WindowControls::Outcome WindowControls::Handle(const SDL_Event& event, platform:
         case SDL_FINGERUP:
             if (swallowing_) {
                 bool mouse = event.type == SDL_MOUSEBUTTONUP;
-                if (mouse && (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT))
+                if (mouse &&
+                    (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT))
                     return Outcome::None;
                 swallowing_ = false;
                 return Outcome::None;

@@ -30,7 +30,8 @@ public:
 
     explicit WindowControls(std::function<bool()> playing);
 
-    Outcome Handle(const SDL_Event& event, platform::Engine& engine, const WindowGeometry& geometry, double now);
+    Outcome Handle(const SDL_Event& event, platform::Engine& engine, const WindowGeometry& geometry,
+                   double now);
     void BeforeFrame(platform::Engine& engine, const platform::render::GameArea& area, double now,
                      float deltaTime);
 

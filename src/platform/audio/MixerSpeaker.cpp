@@ -14,7 +14,7 @@ namespace platform::audio {
 namespace {
 
 constexpr int kMusicChannel = 0;
-constexpr int kMusicVolume = 40;   // of 128: a bed under the effects
+constexpr int kMusicVolume = 40;    // of 128: a bed under the effects
 constexpr int kEffectVolume = 100;  // one effect on its own
 // The sum of the voices' peaks stays below this share of full scale.
 constexpr float kHeadroom = 0.97f;
@@ -60,7 +60,8 @@ MixerSpeaker::~MixerSpeaker() {
 }
 
 const MixerSpeaker::Sound* MixerSpeaker::Load(std::string_view path) {
-    if (auto found = sounds_.find(path); found != sounds_.end()) return found->second.chunk ? &found->second : nullptr;
+    if (auto found = sounds_.find(path); found != sounds_.end())
+        return found->second.chunk ? &found->second : nullptr;
     Sound& sound = sounds_[std::string(path)];  // a failed load is remembered, and reported once
     auto file = Resources::Resolve(path, {".wav"});
     if (!file) {
@@ -122,14 +123,14 @@ void MixerSpeaker::Flush() {
 
     const int budget = static_cast<int>(kFullScale * kHeadroom);
     int used = 0;
-    for (int channel = 0; channel < static_cast<int>(voices_.size()); ++channel) used += Contribution(channel);
+    for (int channel = 0; channel < static_cast<int>(voices_.size()); ++channel)
+        used += Contribution(channel);
     // Older effects give way to new ones, oldest first, until the new ones fit or none is left.
     while (budget - used < demand) {
         int oldest = -1;
         for (int channel = kMusicChannel + 1; channel < static_cast<int>(voices_.size()); ++channel)
-            if (Mix_Playing(channel) &&
-                (oldest < 0 || voices_[static_cast<std::size_t>(channel)].started <
-                                   voices_[static_cast<std::size_t>(oldest)].started))
+            if (Mix_Playing(channel) && (oldest < 0 || voices_[static_cast<std::size_t>(channel)].started <
+                                                           voices_[static_cast<std::size_t>(oldest)].started))
                 oldest = channel;
         if (oldest < 0) break;
         used -= Contribution(oldest);

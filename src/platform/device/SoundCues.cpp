@@ -33,6 +33,8 @@ void StartSoundCues(std::vector<SoundCue> cues) {
     });
 }
 
-void StopSoundCues() { EventLog::SetListener(nullptr); }
+void StopSoundCues() {
+    EventLog::SetListener(nullptr);
+}
 
 }  // namespace platform

@@ -12,7 +12,9 @@ void Speaker::SetMusic(std::string_view music) {
     MusicChanged();
 }
 
-void Speaker::SetEffectsOn(bool on) { effectsOn_ = on; }
+void Speaker::SetEffectsOn(bool on) {
+    effectsOn_ = on;
+}
 
 void Speaker::SetMusicOn(bool on) {
     if (musicOn_ == on) return;
@@ -20,6 +22,8 @@ void Speaker::SetMusicOn(bool on) {
     MusicChanged();
 }
 
-void Speaker::MusicChanged() { PlayMusic(musicOn_ ? std::string_view(music_) : std::string_view()); }
+void Speaker::MusicChanged() {
+    PlayMusic(musicOn_ ? std::string_view(music_) : std::string_view());
+}
 
 }  // namespace platform

@@ -13,10 +13,13 @@ constexpr int kProbeSize = 16;
 FontChainSettings DefaultFontChain() {
     FontChainSettings settings;
     settings.faces = {
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
         {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
-        {"/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf", "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
-         "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
+        {"/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
+         "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
+         "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+         "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
     };
     return settings;
 }
@@ -31,7 +34,8 @@ FontChain::FontChain(FontChainSettings settings) : settings_(std::move(settings)
             }
         }
         if (!opened && !alternatives.empty())
-            Log::Warn("font {} cannot be opened; its glyphs come from the next face", alternatives.front().string());
+            Log::Warn("font {} cannot be opened; its glyphs come from the next face",
+                      alternatives.front().string());
     }
 }
 
@@ -55,7 +59,8 @@ int FontChain::FaceFor(char32_t codePoint) {
     if (auto found = byCodePoint_.find(codePoint); found != byCodePoint_.end()) return found->second;
     int chosen = -1;
     for (std::size_t i = 0; i < faces_.size() && chosen < 0; ++i)
-        if (TTF_GlyphIsProvided32(faces_[i].probe, static_cast<Uint32>(codePoint))) chosen = static_cast<int>(i);
+        if (TTF_GlyphIsProvided32(faces_[i].probe, static_cast<Uint32>(codePoint)))
+            chosen = static_cast<int>(i);
     if (chosen < 0) chosen = FromFontconfig(codePoint);
     byCodePoint_.emplace(codePoint, chosen);
     return chosen;
@@ -72,7 +77,8 @@ int FontChain::FromFontconfig(char32_t codePoint) {
             for (const auto& folder : settings_.fontconfigFolders)
                 FcConfigAppFontAddDir(fontconfig_, reinterpret_cast<const FcChar8*>(folder.c_str()));
         }
-        if (!fontconfig_) Log::Warn("fontconfig does not start: no installed face can stand in for a missing glyph");
+        if (!fontconfig_)
+            Log::Warn("fontconfig does not start: no installed face can stand in for a missing glyph");
     }
     if (!fontconfig_) return -1;
 

@@ -45,7 +45,7 @@ public:
 private:
     struct Face {
         std::string path;
-        long index = 0;           // the face inside a collection file
+        long index = 0;              // the face inside a collection file
         _TTF_Font* probe = nullptr;  // at a small size, to ask which glyphs it has
     };
     int AddFace(const std::string& path, long index);

@@ -26,9 +26,11 @@ struct LineBreaks::Iterator {
 
 LineBreaks::LineBreaks() {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> made(
+        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !made) {
-        Log::Error("text wraps only at line feeds: ICU's line breaker does not start ({})", u_errorName(status));
+        Log::Error("text wraps only at line feeds: ICU's line breaker does not start ({})",
+                   u_errorName(status));
         return;
     }
     iterator_ = std::make_unique<Iterator>(Iterator{std::move(made)});
@@ -60,7 +62,8 @@ std::vector<LineBreaks::Opportunity> LineBreaks::Find(std::string_view utf8) {
     breaker.setText(text);
     breaker.first();
     for (int32_t at = breaker.next(); at != icu::BreakIterator::DONE; at = breaker.next()) {
-        bool hard = breaker.getRuleStatus() >= UBRK_LINE_HARD && breaker.getRuleStatus() < UBRK_LINE_HARD_LIMIT;
+        bool hard =
+            breaker.getRuleStatus() >= UBRK_LINE_HARD && breaker.getRuleStatus() < UBRK_LINE_HARD_LIMIT;
         found.push_back({byteOffset[static_cast<std::size_t>(at)], hard});
     }
     if (found.empty() || found.back().offset != utf8.size()) found.push_back({utf8.size(), true});

@@ -18,7 +18,9 @@ constexpr int kMaxOutline = 16;
 constexpr int kSmallestPixelSize = 6;
 constexpr float kSmallestShare = 0.35f;  // a text shrinks to a third of its size at most
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0;
+}
 
 // Marks and joiners that belong with the glyph before them.
 bool JoinsPrevious(char32_t c) {
@@ -82,7 +84,8 @@ TextCache::Layout TextCache::Arrange(std::string_view text, int pixelSize, int w
             continue;
         }
         int face = fonts_->FaceFor(c);
-        if ((IsSpace(c) || JoinsPrevious(c)) && !glyphs.empty() && glyphs.back().face >= 0) face = glyphs.back().face;
+        if ((IsSpace(c) || JoinsPrevious(c)) && !glyphs.empty() && glyphs.back().face >= 0)
+            face = glyphs.back().face;
         // Nobody has it: the first face's missing-glyph box, if there is a face at all.
         if (face < 0 && fonts_->FaceCount() > 0) face = 0;
         glyphs.push_back({begin, face, IsSpace(c)});
@@ -102,7 +105,8 @@ TextCache::Layout TextCache::Arrange(std::string_view text, int pixelSize, int w
             if (g->face >= 0) {
                 piece.assign(text.substr(g->begin, runEnd - g->begin));
                 int w = 0;
-                if (TTF_Font* font = fonts_->Font(g->face, pixelSize)) TTF_SizeUTF8(font, piece.c_str(), &w, nullptr);
+                if (TTF_Font* font = fonts_->Font(g->face, pixelSize))
+                    TTF_SizeUTF8(font, piece.c_str(), &w, nullptr);
                 if (runs) runs->push_back({g->begin, runEnd, g->face, width, w});
                 width += w;
             }
@@ -166,24 +170,28 @@ TextCache::Layout TextCache::Arrange(std::string_view text, int pixelSize, int w
 }
 
 TextCache::Layout TextCache::Fit(std::string_view text, int pixelSize, int wrapWidth, int maxHeight) {
-    const int smallest = std::min(pixelSize, std::max(kSmallestPixelSize, static_cast<int>(pixelSize * kSmallestShare)));
+    const int smallest =
+        std::min(pixelSize, std::max(kSmallestPixelSize, static_cast<int>(pixelSize * kSmallestShare)));
     for (int size = pixelSize;;) {
         Layout layout = Arrange(text, size, wrapWidth);
         float share = 1.0f;
         if (wrapWidth > 0 && layout.width > wrapWidth)
             share = std::min(share, static_cast<float>(wrapWidth) / static_cast<float>(layout.width));
         if (maxHeight > 0 && layout.lines.size() > 1 && layout.height > maxHeight)
-            share = std::min(share, std::sqrt(static_cast<float>(maxHeight) / static_cast<float>(layout.height)));
+            share =
+                std::min(share, std::sqrt(static_cast<float>(maxHeight) / static_cast<float>(layout.height)));
         if (share >= 1.0f || size <= smallest) return layout;
         // Glyphs scale with the size: jump close to the size that fits, then creep down to it.
-        size = std::max(smallest, std::min(size - 1, static_cast<int>(std::floor(static_cast<float>(size) * share))));
+        size = std::max(smallest,
+                        std::min(size - 1, static_cast<int>(std::floor(static_cast<float>(size) * share))));
     }
 }
 
 TextCache::Lines TextCache::LayOut(std::string_view text, int pixelSize, int wrapWidth, int maxHeight) {
     Lines result;
     if (!ready_ || text.empty() || pixelSize <= 0) return result;
-    Layout layout = Fit(text, std::min(pixelSize, kMaxPixelSize), std::max(wrapWidth, 0), std::max(maxHeight, 0));
+    Layout layout =
+        Fit(text, std::min(pixelSize, kMaxPixelSize), std::max(wrapWidth, 0), std::max(maxHeight, 0));
     result.pixelSize = layout.pixelSize;
     result.width = layout.width;
     result.height = layout.height;
@@ -195,14 +203,15 @@ TextCache::Lines TextCache::LayOut(std::string_view text, int pixelSize, int wra
     return result;
 }
 
-const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align, int outline,
-                                  int maxHeight) {
+const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align,
+                                  int outline, int maxHeight) {
     if (!ready_ || text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, kMaxPixelSize);
     wrapWidth = std::max(wrapWidth, 0);
     maxHeight = std::max(maxHeight, 0);
     outline = std::clamp(outline, 0, kMaxOutline);
-    auto found = entries_.find(std::make_tuple(text, pixelSize, wrapWidth, static_cast<int>(align), outline, maxHeight));
+    auto found = entries_.find(
+        std::make_tuple(text, pixelSize, wrapWidth, static_cast<int>(align), outline, maxHeight));
     if (found != entries_.end()) {
         found->second.lastUsed = frame_;
         return &found->second;
@@ -237,7 +246,8 @@ const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrap
             for (int row = 0; row < rgba->h; ++row) {
                 int ty = y + row;
                 if (ty < 0 || ty >= height) continue;
-                const auto* source = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(row) * rgba->pitch;
+                const auto* source = static_cast<const std::uint8_t*>(rgba->pixels) +
+                                     static_cast<std::ptrdiff_t>(row) * rgba->pitch;
                 for (int column = 0; column < rgba->w; ++column) {
                     int tx = x + column;
                     if (tx < 0 || tx >= width) continue;
@@ -252,7 +262,8 @@ const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrap
     std::vector<std::uint8_t> pixels(alpha.size() * 4, 255);
     for (std::size_t i = 0; i < alpha.size(); ++i) pixels[i * 4 + 3] = alpha[i];
 
-    auto key = std::make_tuple(std::string(text), pixelSize, wrapWidth, static_cast<int>(align), outline, maxHeight);
+    auto key =
+        std::make_tuple(std::string(text), pixelSize, wrapWidth, static_cast<int>(align), outline, maxHeight);
     TextTexture& entry = entries_[key];
     entry.width = width;
     entry.height = height;

@@ -41,8 +41,8 @@ public:
     // maxHeight > 0: a text wrapped onto several lines that is taller than that shrinks too.
     // outline > 0: the glyphs' outline of that many pixels instead, for a border drawn behind the text;
     // it has the text's size and line breaks, grown by the outline on every side.
-    const TextTexture* Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align, int outline = 0,
-                           int maxHeight = 0);
+    const TextTexture* Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align,
+                           int outline = 0, int maxHeight = 0);
     // How a text would be laid out by Get, without drawing it: the size it shrinks to and its lines.
     struct Lines {
         int pixelSize = 0;

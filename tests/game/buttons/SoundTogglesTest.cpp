@@ -21,10 +21,18 @@ struct ToggleCase {
 };
 
 const std::vector<ToggleCase> kToggles = {
-    {"TopDialog(Clone)/Canvas/button_sound", "KEY_ISSOUND", "Images/sound_on", "Images/sound_off",
-     &platform::Speaker::EffectsOn, {"Audio/button"}},
-    {"TopDialog(Clone)/Canvas/button_music", "KEY_ISMUSIC", "Images/music_on", "Images/music_off",
-     &platform::Speaker::MusicOn, {}},
+    {"TopDialog(Clone)/Canvas/button_sound",
+     "KEY_ISSOUND",
+     "Images/sound_on",
+     "Images/sound_off",
+     &platform::Speaker::EffectsOn,
+     {"Audio/button"}},
+    {"TopDialog(Clone)/Canvas/button_music",
+     "KEY_ISMUSIC",
+     "Images/music_on",
+     "Images/music_off",
+     &platform::Speaker::MusicOn,
+     {}},
 };
 
 TEST(SoundToggles, ShowTheStoredSettingAndSwitchItAndTheSpeaker) {

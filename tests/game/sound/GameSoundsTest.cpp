@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "diskrider/GameApp.h"
 #include "GameSounds.h"
+#include "diskrider/GameApp.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -49,7 +49,8 @@ TEST(GameSoundCues, EachNoticePlaysItsEffectsAndOthersPlayNothing) {
     }
     // Every effect of the table is a sound among the assets.
     for (const auto& cue : cues)
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(DISKRIDER_ASSET_DIR) / (cue.effect + ".wav")))
+        EXPECT_TRUE(
+            std::filesystem::exists(std::filesystem::path(DISKRIDER_ASSET_DIR) / (cue.effect + ".wav")))
             << cue.effect;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(DISKRIDER_ASSET_DIR) / "Audio/music.wav"));
 }
