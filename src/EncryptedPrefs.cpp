@@ -206,39 +206,71 @@ void EncryptedPrefs::SaveBool(std::string_view key, bool value) {
 
 // ---- loading
 
-std::string EncryptedPrefs::LoadString(std::string_view key, std::string_view defaultValue) {
-    std::string stored = Store().GetString(Enc::EncryptString(key), "");
+namespace {
+
+// The text under a key by the loading rules: the enciphered entry, else the plain string entry.
+std::string ReadText(std::string_view key, std::string_view defaultValue) {
+    std::string stored = Store().GetString(EncryptedPrefs::Enc::EncryptString(key), "");
     if (stored.empty()) return Store().GetString(key, defaultValue);
     std::string failure;
-    if (auto text = Enc::DecryptString(stored, &failure)) return *text;
+    if (auto text = EncryptedPrefs::Enc::DecryptString(stored, &failure)) return *text;
     platform::Log::Warn("preference '{}': the stored entry is {}; using the default", key, failure);
     return std::string(defaultValue);
 }
 
+// Which plain entries besides strings a load consults.
+enum class PlainKind { StringOnly, Int, Float };
+
+// A plain entry comes from an older store. Once a load has read it by the rules as they stand, the text
+// that load produced is stored enciphered and the plain entry removed: left in place, a plain value
+// would outvote every later save of the default's text. An enciphered entry that cannot be read is left
+// as it is, and the plain entry with it.
+void MovePlainEntry(std::string_view key, std::string_view text, PlainKind kind) {
+    const platform::PreferenceStore::Value* plain = Store().Find(key);
+    if (!plain) return;
+    const bool consulted = std::holds_alternative<std::string>(*plain) ||
+                           (kind == PlainKind::Int && std::holds_alternative<std::int32_t>(*plain)) ||
+                           (kind == PlainKind::Float && std::holds_alternative<float>(*plain));
+    if (!consulted || !EncryptedPrefs::IsEntryReadable(key)) return;
+    Store().DeleteKey(key);
+    EncryptedPrefs::SaveString(key, text);
+}
+
+}  // namespace
+
+std::string EncryptedPrefs::LoadString(std::string_view key, std::string_view defaultValue) {
+    std::string text = ReadText(key, defaultValue);
+    MovePlainEntry(key, text, PlainKind::StringOnly);
+    return text;
+}
+
 std::int32_t EncryptedPrefs::LoadInt(std::string_view key, std::int32_t defaultValue) {
     std::string defaultText = IntText(defaultValue);
-    std::string text = LoadString(key, defaultText);
+    std::string text = ReadText(key, defaultText);
     if (text == defaultText) {
         std::int32_t plain = Store().GetInt(key, defaultValue);
         if (plain != defaultValue) text = IntText(plain);
     }
+    MovePlainEntry(key, text, PlainKind::Int);
     return ParseInteger<std::int32_t>(text).value_or(defaultValue);
 }
 
 float EncryptedPrefs::LoadFloat(std::string_view key, float defaultValue) {
     std::string defaultText = FloatText(defaultValue);
-    std::string text = LoadString(key, defaultText);
+    std::string text = ReadText(key, defaultText);
     if (text == defaultText) {
         float plain = Store().GetFloat(key, defaultValue);
         if (plain != defaultValue) text = FloatText(plain);
     }
+    MovePlainEntry(key, text, PlainKind::Float);
     return ParseFloat(text).value_or(defaultValue);
 }
 
 bool EncryptedPrefs::LoadBool(std::string_view key, bool defaultValue) {
     std::string defaultText = BoolText(defaultValue);
-    std::string text = LoadString(key, defaultText);
+    std::string text = ReadText(key, defaultText);
     if (text == defaultText) text = BoolText(Kelvra::Util::PrefsUtility::GetBool(key, defaultValue));
+    MovePlainEntry(key, text, PlainKind::Int);
     return ParseBool(text).value_or(defaultValue);
 }
 

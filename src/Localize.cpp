@@ -96,17 +96,20 @@ void Localize::LoadDictionary() {
         platform::Log::Error("Load Dictionary Error: the table \"{}\" could not be read", CSV_PATH);
         return;
     }
-    LoadDictionaryFromText(*text);
+    LoadDictionaryFromText(*text, CSV_PATH);
 }
 
-bool Localize::LoadDictionaryFromText(std::string_view text) {
+bool Localize::LoadDictionaryFromText(std::string_view text, std::string_view origin) {
     // An editor's byte-order mark would otherwise hide the "Key" heading.
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const auto lines = NonEmptyLines(text);
     const auto heading = lines.empty() ? std::vector<std::string_view>{} : Cells(lines.front());
     if (heading.size() < 2 || heading.front() != KEY) {
-        platform::Log::Error("Load Dictionary Error: the heading must be \"{}\" followed by language codes",
-                             KEY);
+        const std::string_view found = lines.empty() ? std::string_view("nothing") : lines.front().substr(0, 60);
+        platform::Log::Error(
+            "Load Dictionary Error: {} line 1: the heading must be \"{}\" and language codes, separated by "
+            "tabs, but it is \"{}\"; the texts stay as they were",
+            origin, KEY, found);
         return false;
     }
 
@@ -116,9 +119,8 @@ bool Localize::LoadDictionaryFromText(std::string_view text) {
     for (std::size_t j = 1; j < heading.size(); ++j) {
         if (heading[j] == KEY) continue;
         if (Find(heading[j])) {
-            platform::Log::Warn(
-                "Localize: column {} repeats the language \"{}\"; only its first column is read", j,
-                heading[j]);
+            platform::Log::Warn("{}: column {} repeats the language \"{}\"; only its first column is read",
+                                origin, j, heading[j]);
             continue;
         }
         languageOfColumn[j] = dictionary.size();
@@ -140,7 +142,7 @@ bool Localize::LoadDictionaryFromText(std::string_view text) {
                 reason = "an earlier row has the key";
             }
             if (!reason.empty() && !key.empty())
-                platform::Log::Warn("Localize: line {}, key \"{}\", cell {} skipped: {}", row + 1, key, j,
+                platform::Log::Warn("{}: line {}, key \"{}\", cell {} skipped: {}", origin, row + 1, key, j,
                                     reason);
         }
     }
@@ -200,6 +202,12 @@ std::string Localize::CodeOfLanguageName(std::string_view name) {
     for (const auto& [languageName, code] : kLanguageNames)
         if (languageName == name) return std::string(code);
     return std::string(ENGLISH);
+}
+
+std::vector<std::string_view> Localize::LanguageNames() {
+    std::vector<std::string_view> names;
+    for (const auto& entry : kLanguageNames) names.push_back(entry.first);
+    return names;
 }
 
 std::vector<std::string> Localize::LoadedLanguages() const {

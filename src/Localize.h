@@ -31,7 +31,8 @@ public:
     // (Re)loads the table from the text asset; a missing asset or a bad heading keeps the table as it was.
     void LoadDictionary();
     // Loads from a table's text; false (and the table kept) when the heading is not valid.
-    bool LoadDictionaryFromText(std::string_view text);
+    // origin names the table in log lines.
+    bool LoadDictionaryFromText(std::string_view text, std::string_view origin = CSV_PATH);
 
     // The language in use: chosen once per process from the "Language" preference, whose value is a
     // language name such as "Japanese", with the device's system language name as default.
@@ -46,6 +47,8 @@ public:
 
     // "Japanese" -> "ja", ..., any other name -> "en"; exact and case-sensitive.
     static std::string CodeOfLanguageName(std::string_view name);
+    // The seven language names the game is written in ("Japanese", "English", ...).
+    static std::vector<std::string_view> LanguageNames();
 
     // The loaded language codes, in column order.
     std::vector<std::string> LoadedLanguages() const;

@@ -1,5 +1,7 @@
 #include "BuiltInCommands.h"
 
+#include "ScriptTarget.h"
+
 #include <charconv>
 
 #include "platform/core/Engine.h"
@@ -51,8 +53,9 @@ platform::Vec2 PointOf(ScriptRun& run, const Args& args) {
 
 // Puts the pointer down at the centre of an interface object; an error text when there is none.
 std::string PressAtCentre(ScriptRun& run, const std::string& command, const std::string& path) {
-    platform::GameObject* target = run.engine().Find(path);
-    if (!target) return command + ": no active object '" + path + "'";
+    const ScriptTarget found = FindScriptTarget(run.engine(), path);
+    if (!found.object) return command + ": " + found.error;
+    platform::GameObject* target = found.object;
     const std::optional<platform::Vec2> centre = platform::FindRectCentre(*target);
     if (!centre) return command + ": '" + path + "' is not an interface object";
     platform::Input& input = run.engine().input();

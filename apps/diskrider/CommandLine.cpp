@@ -1,7 +1,15 @@
 #include "CommandLine.h"
 
 #include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <limits>
+
+#include "PrefOverrides.h"
 
 std::optional<std::chrono::system_clock::time_point> ParseUtcTime(const std::string& text) {
     // Positions of the separators in "2024-12-18T08:00:00Z"; every other character is a digit.
@@ -23,8 +31,6 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcTime(const std::str
     if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
     return sys_days{date} + hours{hour} + minutes{minute} + seconds{second};
 }
-
-#include <charconv>
 
 namespace {
 
@@ -50,24 +56,129 @@ constexpr const char* kControls = R"(Controls in the window:
   F11                           full screen on and off
   closing the window            quits)";
 
+// A whole number of at least `least`; the message is a plain sentence, whatever was typed.
+CLI::Validator WholeNumber(std::int64_t least) {
+    return CLI::Validator(
+        [least](std::string& value) -> std::string {
+            const std::string range = std::to_string(least) + " or more";
+            std::int64_t number = 0;
+            const char* end = value.data() + value.size();
+            auto [at, error] = std::from_chars(value.data(), end, number);
+            if (value.empty() || at != end || (error != std::errc() && error != std::errc::result_out_of_range))
+                return "takes a whole number (" + range + "), and \"" + value + "\" is not one";
+            if ((error == std::errc::result_out_of_range && value.front() == '-') || number < least)
+                return "must be " + range + ", and " + value + " is not";
+            if (error == std::errc::result_out_of_range || number > std::numeric_limits<int>::max())
+                return "must be " + range + ", and " + value + " is too large (the largest is " +
+                       std::to_string(std::numeric_limits<int>::max()) + ")";
+            return {};
+        },
+        "");
+}
+
+CLI::Validator Seed() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            std::uint64_t number = 0;
+            const char* end = value.data() + value.size();
+            auto [at, error] = std::from_chars(value.data(), end, number);
+            if (value.empty() || at != end || error != std::errc())
+                return "takes a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+                       ", and \"" + value + "\" is not one";
+            return {};
+        },
+        "");
+}
+
+// The scenes of an asset folder, by name, for --help and for a --scene that names none of them.
+std::vector<std::string> SceneNames(const std::filesystem::path& assets) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(assets / "Scenes", error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& word : words) text += (text.empty() ? "" : ", ") + word;
+    return text;
+}
+
+// The mistakes CLI11 cannot see: combinations, files and folders, stored values. Empty when sound.
+std::string CheckOptions(AppOptions& o, bool assetsGiven, std::vector<std::string>& notices) {
+    if (o.headless && !o.screenshot.empty())
+        return "--headless and --screenshot cannot go together: a screenshot draws the game, a headless run "
+               "draws nothing; choose one";
+    std::error_code error;
+    if (!o.assets.empty()) {
+        const std::string which = assetsGiven ? "--assets " : "the asset folder ";
+        if (!std::filesystem::exists(o.assets, error))
+            return which + o.assets.string() + " does not exist" +
+                   (assetsGiven ? "" : "; give the game's assets folder with --assets");
+        if (!std::filesystem::is_directory(o.assets, error))
+            return which + o.assets.string() + " is not a folder";
+        const auto scenes = SceneNames(o.assets);
+        if (std::find(scenes.begin(), scenes.end(), o.scene) == scenes.end())
+            return "--scene " + o.scene + ": there is no such scene in " + (o.assets / "Scenes").string() +
+                   (scenes.empty() ? " (the folder holds no scene)" : "; the scenes are " + Joined(scenes));
+    }
+    if (!o.script.empty()) {
+        if (std::filesystem::is_directory(o.script, error))
+            return "--script " + o.script.string() + " is a folder; give the script file";
+        if (!std::filesystem::exists(o.script, error)) return "--script " + o.script.string() + " does not exist";
+    }
+    PrefOverrides::Checked prefs = PrefOverrides::Check(o.prefs);
+    if (!prefs.error.empty()) return prefs.error;
+    notices = prefs.notices;
+    if (!o.language.empty()) {
+        o.language = PrefOverrides::LanguageName(o.language);
+        if (!PrefOverrides::IsLanguageName(o.language))
+            notices.push_back(PrefOverrides::UnknownLanguageNotice("--language", o.language));
+    }
+    return {};
+}
+
 }  // namespace
 
-CommandLineResult ParseCommandLine(int argc, char** argv) {
+CommandLineResult ParseCommandLine(int argc, char** argv, const std::filesystem::path& defaultAssets) {
     CommandLineResult result;
     AppOptions& o = result.options;
-    CLI::App cli{"Disk Rider: a one-finger arcade game"};
-    cli.add_flag("--headless", o.headless, "Run without a window: fixed frames, scripted input");
-    cli.add_option("--assets", o.assets, "The asset folder");
-    cli.add_option("--data-dir", o.dataDir, "Where progress, settings and analytics are kept");
-    cli.add_option("--script", o.script, "Headless input script, one '<frame> <command> [args]' a line");
-    cli.add_option("--events", o.events, "Headless event log (JSON lines)");
+    CLI::App cli{"Disk Rider: a one-finger arcade game. Without options it opens the game's window and plays "
+                 "on the player's saved progress."};
+    cli.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return "diskrider: " + std::string(error.what()) + "\nRun diskrider --help for the options.\n";
+    });
+    cli.add_flag("--headless", o.headless,
+                 "Run without a window: fixed 1/60 s frames, scripted input; progress is kept in memory "
+                 "unless --data-dir is given");
+    cli.add_option("--assets", o.assets, "The asset folder")->default_str(defaultAssets.string());
+    cli.add_option("--data-dir", o.dataDir,
+                   "Where progress, settings and analytics are kept. Default for the window: the user data "
+                   "folder. Headless runs and screenshots without it keep progress in memory and never touch "
+                   "the saved game");
+    cli.add_option("--script", o.script, "Input script, one '<frame> <command> [args]' a line");
+    cli.add_option("--events", o.events, "Event log (JSON lines)");
     cli.add_option("--state", o.state, "Headless state dump written at exit (JSON)");
-    cli.add_option("--max-frames", o.maxFrames, "Frames a headless run lasts at most")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "Seed of the game's random numbers");
-    cli.add_option("--scene", o.scene, "The first scene");
-    cli.add_option("--language", o.language, "Overrides the system language (for example Japanese)");
-    cli.add_option("--pref", o.prefs, "KEY=VALUE written to the stored progress before start (repeatable)");
-    cli.add_option("--screenshot", o.screenshot, "Render in a window and write a PNG of the last frame");
+    cli.add_option("--max-frames", o.maxFrames, "Frames a headless run lasts at most")
+        ->check(WholeNumber(0))
+        ->capture_default_str();
+    cli.add_option("--seed", o.seed, "Seed of the game's random numbers")->check(Seed())->capture_default_str();
+    const std::vector<std::string> scenes = SceneNames(defaultAssets);
+    cli.add_option("--scene", o.scene,
+                   "The first scene" + (scenes.empty() ? std::string() : ": one of " + Joined(scenes)))
+        ->capture_default_str();
+    cli.add_option("--language", o.language,
+                   "Plays in this language instead of the system's: Japanese, English, Korean, "
+                   "ChineseSimplified, ChineseTraditional, Spanish or Portuguese (any letter case)");
+    cli.add_option("--pref", o.prefs,
+                   "KEY=VALUE stored before the game starts (repeatable), for example LEVEL_COUNT=3. In the "
+                   "window it changes the saved progress. Keys: " +
+                       PrefOverrides::KnownKeys());
+    cli.add_option("--screenshot", o.screenshot,
+                   "Draw the game (off screen without a display) and write a PNG of the last frame");
     cli.add_flag("--no-vibration-support", o.noVibrationSupport, "The device reports no vibration motor");
     cli.add_option_function<std::string>(
         "--clock-start",
@@ -78,14 +189,15 @@ CommandLineResult ParseCommandLine(int argc, char** argv) {
         },
         "Headless: the device clock's start in UTC, YYYY-MM-DDTHH:MM:SSZ");
     cli.add_flag("--verbose", o.verbose, "Log lines stay on whatever the game switches");
-    cli.add_option("--frames", o.frames, "Frames rendered before the screenshot")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", o.frames, "Frames drawn before the screenshot")
+        ->check(WholeNumber(1))
+        ->capture_default_str();
     std::string size;
     cli.add_option("--size", size, "WxH pixels of the window or the screenshot (the game keeps its 9:16 layout)")
         ->check([&o](const std::string& text) {
-            return ParseSize(text, o.width, o.height)
-                       ? std::string()
-                       : "expected WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestSide) + ", got '" + text +
-                             "'";
+            return ParseSize(text, o.width, o.height) ? std::string()
+                                                      : "expected WIDTHxHEIGHT, each from 1 to " +
+                                                            std::to_string(kLargestSide) + ", got '" + text + "'";
         });
     cli.footer(kControls);
     try {
@@ -93,6 +205,13 @@ CommandLineResult ParseCommandLine(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         const int code = cli.exit(error);
         result.exitCode = code == 0 ? 0 : 2;
+        return result;
+    }
+    const bool assetsGiven = !o.assets.empty();
+    if (!assetsGiven) o.assets = defaultAssets;
+    if (std::string problem = CheckOptions(o, assetsGiven, result.notices); !problem.empty()) {
+        std::cerr << "diskrider: " << problem << "\nRun diskrider --help for the options.\n";
+        result.exitCode = 2;
     }
     return result;
 }

@@ -42,6 +42,9 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     device.assetRoot = options.assets;
     device.language = options.language;
     device.makeSpeaker = std::move(hooks.makeSpeaker);
+    // The player's save is touched only by play: runs for tests, bots and pictures keep their
+    // progress in memory unless they are given a data folder of their own.
+    device.inMemory = options.dataDir.empty() && (options.headless || !options.screenshot.empty());
     device.canVibrate = !options.noVibrationSupport;
     device.clockStart = options.clockStart;
     if (options.headless) {
@@ -69,9 +72,17 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Start() {
+    // Everything written while starting goes to disk in one transaction.
+    platform::PreferenceStore::Batch batch(platform::Device::Prefs());
     if (!options_.prefs.empty()) {
         startupError_ = ApplyPrefOverrides(options_.prefs);
         if (!startupError_.empty()) return false;
+        const platform::PreferenceStore& store = platform::Device::Prefs();
+        if (!store.File().empty() && !store.KeepsChangesInMemory()) {
+            std::string assignments;
+            for (const auto& assignment : options_.prefs) assignments += " " + assignment;
+            platform::Log::Warn("--pref changed the saved progress in {}:{}", store.File().string(), assignments);
+        }
     }
     StartGameSounds();
     if (!engine_->LoadSceneNow(options_.scene)) {
@@ -82,6 +93,8 @@ bool GameApp::Start() {
 }
 
 void GameApp::Frame(float deltaTime) {
+    // One transaction for every save of the frame: a scene start writes a dozen entries.
+    platform::PreferenceStore::Batch batch(platform::Device::Prefs());
     engine_->Frame(deltaTime);
     platform::PumpDeviceEvents();
 }

@@ -33,7 +33,8 @@ public:
     // when it cannot.
     bool Start();
     const std::string& StartupError() const { return startupError_; }
-    // One frame, then the device events that arrived during it.
+    // One frame, then the device events that arrived during it; the frame's saves reach the disk
+    // together at its end.
     void Frame(float deltaTime);
     bool Quit() const;
 

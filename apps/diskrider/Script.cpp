@@ -55,6 +55,11 @@ ScriptParseResult ParseScript(const std::string& text) {
             std::from_chars(frameWord.data(), frameWord.data() + frameWord.size(), command.frame);
         if (error != std::errc() || end != frameWord.data() + frameWord.size() || command.frame < 0)
             return fail("a line starts with a frame number");
+        // Out of order is most often a typing slip; sorting would quietly move the line elsewhere.
+        if (!result.commands.empty() && command.frame < result.commands.back().frame)
+            return fail("frame " + std::to_string(command.frame) + " comes after frame " +
+                        std::to_string(result.commands.back().frame) + " of line " +
+                        std::to_string(result.commands.back().line) + "; the lines go in frame order");
         command.name = std::string(NextWord(line, at));
         if (command.name.empty()) return fail("a frame number needs a command");
         const platform::ScriptCommands::Command* known = platform::ScriptCommands::Find(command.name);
@@ -72,7 +77,5 @@ ScriptParseResult ParseScript(const std::string& text) {
                 return fail(problem);
         result.commands.push_back(std::move(command));
     }
-    std::stable_sort(result.commands.begin(), result.commands.end(),
-                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
     return result;
 }

@@ -12,7 +12,7 @@ struct ScriptCommand {
 };
 
 struct ScriptParseResult {
-    std::vector<ScriptCommand> commands;  // in frame order, stable for equal frames
+    std::vector<ScriptCommand> commands;  // in frame order, as the lines are (a line before an earlier frame is an error)
     std::string error;                    // empty when the script is sound
 };
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 
 #include "AssetFolder.h"
@@ -10,20 +11,27 @@
 #endif
 
 int main(int argc, char** argv) {
-    CommandLineResult parsed = ParseCommandLine(argc, argv);
+#ifdef DISKRIDER_ASSET_DIR
+    const std::filesystem::path defaultAssets = FindAssetFolder(DISKRIDER_ASSET_DIR);
+#else
+    const std::filesystem::path defaultAssets = FindAssetFolder({});
+#endif
+    CommandLineResult parsed = ParseCommandLine(argc, argv, defaultAssets);
     if (parsed.exitCode) return *parsed.exitCode;
     AppOptions& options = parsed.options;
-#ifdef DISKRIDER_ASSET_DIR
-    if (options.assets.empty()) options.assets = FindAssetFolder(DISKRIDER_ASSET_DIR);
-#else
-    if (options.assets.empty()) options.assets = FindAssetFolder({});
-#endif
+    // The window executable reads the same command line again and says these itself.
+    auto sayNotices = [&] {
+        for (const auto& notice : parsed.notices) std::cerr << "diskrider: " << notice << "\n";
+    };
 #ifdef DISKRIDER_HAS_WINDOW
+    sayNotices();
     if (!options.headless) return RunWindow(options);
 #elif defined(DISKRIDER_WINDOW_EXE)
     // The drawing libraries live in their own executable, so a headless run never loads them.
     if (!options.headless) return LaunchWindowExecutable(DISKRIDER_WINDOW_EXE, argv);
+    sayNotices();
 #else
+    sayNotices();
     if (!options.headless) {
         std::cout << "diskrider: this build has no window; running headless on the main scene for "
                   << options.maxFrames << " frames.\n";

@@ -115,7 +115,8 @@ void PlayerController::setStage() {
         stage = platform::Instantiate(path, nullptr);
     }
     if (!stage) {
-        platform::Log::Error("stage '{}' cannot be loaded; the run goes on without a stage", path);
+        platform::Log::Error("stage '{}' cannot be loaded; with no stage to run on, the run ends at once, as lost", path);
+        StartSequence("EndWithoutStage", EndWithoutStage());
         return;
     }
     currentStage = stage;
@@ -250,6 +251,13 @@ platform::Sequence PlayerController::HitEndWall() {
     AppUtil::IS_PLAYER_WON = false;
     co_await platform::WaitSeconds(kWallEndingSeconds);
     EndGame();
+}
+
+// Without a stage there is nothing to run on or to end the run: it ends as at the end wall, with the
+// result dialog. It waits for the frame, after every start step (one of them clears the run flags).
+platform::Sequence PlayerController::EndWithoutStage() {
+    co_await platform::WaitSeconds(0);
+    StartSequence("HitEndWall", HitEndWall());
 }
 
 void PlayerController::EndGame() {

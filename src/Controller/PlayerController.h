@@ -70,6 +70,7 @@ public:
     platform::Sequence ReachedGoalArea();
     platform::Sequence HitGoalBlock();
     platform::Sequence HitEndWall();
+    platform::Sequence EndWithoutStage();
 
     // Disks and aiming; their rules come with the disks.
     platform::Sequence AimOperation();

@@ -33,6 +33,13 @@ std::int64_t RowClamped(int level) {
     return std::min(level, Datas::LAST_CLAMPED_LEVEL);
 }
 
+// No field holds anything but blanks: a missing file, an empty one, or one of empty lines.
+bool IsBlank(const CSVReader::Table& rows) {
+    return std::all_of(rows.begin(), rows.end(), [](const CSVReader::Row& row) {
+        return std::all_of(row.begin(), row.end(), [](const std::string& field) { return TrimBlanks(field).empty(); });
+    });
+}
+
 }  // namespace
 
 Datas::Cache Datas::csvDatas;
@@ -103,6 +110,15 @@ void Datas::ResetCachesForTests() {
 
 const std::string* Datas::Field(const Cache& cache, std::string_view table, std::int64_t row, Column column) {
     const auto columnIndex = static_cast<std::size_t>(column);
+    if (cache.blank) {
+        // Said once: every lookup of the game would otherwise repeat it.
+        if (!cache.saidBlank)
+            platform::Log::Error("{}: the table is missing or empty, so row {} (column {}) and every other value "
+                                 "read from it is 0",
+                                 table, row, CSVReader::ColumnName(column));
+        cache.saidBlank = true;
+        return nullptr;
+    }
     if (row < 0 || static_cast<std::size_t>(row) >= cache.rows.size()) {
         platform::Log::Error("{}: row {} is missing (column {}); the table has {} rows", table, row,
                              CSVReader::ColumnName(column), cache.rows.size());
@@ -138,6 +154,7 @@ double Datas::DoubleAt(const Cache& cache, std::string_view table, std::int64_t 
 const Datas::Cache& Datas::Parameters() {
     if (!csvDatas.loaded) {
         csvDatas.rows = CSVReader::LoadParameterList();
+        csvDatas.blank = IsBlank(csvDatas.rows);
         csvDatas.loaded = true;
     }
     return csvDatas;
@@ -146,6 +163,7 @@ const Datas::Cache& Datas::Parameters() {
 const Datas::Cache& Datas::Enemies() {
     if (!enemyCsvDatas.loaded) {
         enemyCsvDatas.rows = CSVReader::LoadEnemyParameterList();
+        enemyCsvDatas.blank = IsBlank(enemyCsvDatas.rows);
         enemyCsvDatas.loaded = true;
     }
     return enemyCsvDatas;

@@ -44,6 +44,8 @@ private:
     struct Cache {
         CSVReader::Table rows;
         bool loaded = false;
+        bool blank = false;              // missing or empty
+        mutable bool saidBlank = false;  // the one line about it is out
     };
     static const std::string* Field(const Cache& cache, std::string_view table, std::int64_t row,
                                     Column column);

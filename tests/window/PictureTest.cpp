@@ -113,7 +113,7 @@ TEST_F(ScenePicture, DrawsJapaneseLabelsWithRealGlyphs) {
 TEST_F(ScenePicture, DrawsKoreanWithAHangulFace) {
     bool hangulFont = false;
     const platform::render::FontChainSettings fonts = platform::render::DefaultFontChain();
-    for (const auto& path : fonts.faces[2]) hangulFont |= std::filesystem::exists(path);
+    for (const auto& path : fonts.faces[2].files) hangulFont |= std::filesystem::exists(path);
     if (!hangulFont) GTEST_SKIP() << "no Hangul font installed (fonts-nanum or fonts-noto-cjk)";
     TestScene::Build(*engine_);
     for (auto [name, text] :

@@ -2,16 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <vector>
 
 #include "../../apps/diskrider/window/DesktopAdverts.h"
 #include "../../apps/diskrider/window/FrameStats.h"
 #include "../../apps/diskrider/window/WindowInput.h"
+#include "platform/core/Log.h"
+#include "platform/render/FontChain.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RunnerPose.h"
-#include "platform/render/FontChain.h"
 #include "platform/render/TextCache.h"
 
 namespace {
@@ -116,27 +116,72 @@ TEST(RunnerPoses, FollowTheAnimatorStateNames) {
 TEST(TextFonts, PicksTheFaceForLatinJapaneseChineseAndKoreanGlyphByGlyph) {
     platform::render::FontChainSettings settings = platform::render::DefaultFontChain();
     settings.useFontconfig = false;
-    for (const auto& alternatives : settings.faces) {
+    for (const auto& face : settings.faces) {
         bool any = false;
-        for (const auto& path : alternatives) any |= std::filesystem::exists(path);
-        if (!any) GTEST_SKIP() << alternatives.front() << " is not installed";
+        for (const auto& path : face.files) any |= std::filesystem::exists(path);
+        if (!any) GTEST_SKIP() << face.name << " is not installed";
     }
     ASSERT_EQ(TTF_Init(), 0);
     {
         platform::render::FontChain chain(settings);
         ASSERT_EQ(chain.FaceCount(), 3u);
         constexpr int kLatin = 0, kCjk = 1, kHangul = 2;
-        for (auto [codePoint, face] : std::vector<std::pair<char32_t, int>>{
-                 {U'L', kLatin}, {U'$', kLatin}, {U'1', kLatin}, {U'\u25C6', kLatin},  // ◆
-                 {U'\u00ED', kLatin},                                                  // í
-                 {U'\u30BF', kCjk}, {U'\u30C3', kCjk},                                // タッ
-                 {U'\u70B9', kCjk}, {U'\u65E5', kCjk},                                // 点 日
-                 {U'\uFF01', kCjk},                                                    // ！
-                 {U'\uD0ED', kHangul}, {U'\uB808', kHangul},                          // 탭 레
-                 {U'\U0010FFFD', -1}})                                                 // nobody's
+        for (auto [codePoint, face] : std::vector<std::pair<char32_t, int>>{{U'L', kLatin},
+                                                                            {U'$', kLatin},
+                                                                            {U'1', kLatin},
+                                                                            {U'\u25C6', kLatin},  // ◆
+                                                                            {U'\u00ED', kLatin},  // í
+                                                                            {U'\u30BF', kCjk},
+                                                                            {U'\u30C3', kCjk},  // タッ
+                                                                            {U'\u70B9', kCjk},
+                                                                            {U'\u65E5', kCjk},  // 点 日
+                                                                            {U'\uFF01', kCjk},  // ！
+                                                                            {U'\uD0ED', kHangul},
+                                                                            {U'\uB808', kHangul},  // 탭 레
+                                                                            {U'\U0010FFFD', -1}})  // nobody's
             EXPECT_EQ(chain.FaceFor(codePoint), face) << static_cast<std::uint32_t>(codePoint);
     }
     TTF_Quit();
+}
+
+// Fonts missing from the machine: each face says once which files it tried, and its glyphs come from
+// the faces after it or from fontconfig, so the text goes on; with fontconfig off as well nothing is
+// drawn, and nothing fails.
+TEST(TextFonts, AMissingFontIsSaidOnceAndTextGoesOn) {
+    using platform::render::TextCache;
+    for (bool fontconfig : {true, false}) {
+        platform::Log::CaptureForTests(true);
+        platform::Log::ClearCaptured();
+        platform::render::FontChainSettings fonts;
+        fonts.faces = {{"DejaVu Sans", {"/no/such/Latin.ttf"}},
+                       {"Droid Sans Fallback", {"/no/such/Cjk.ttf"}},
+                       {"a Hangul font", {"/no/such/Hangul.ttf", "/no/such/Hangul-Regular.ttf"}}};
+        fonts.useFontconfig = fontconfig;
+        {
+            TextCache text(fonts);
+            for (int frame = 0; frame < 3; ++frame) {
+                for (const char* shown : {"LEVEL 1", "\xED\x83\xAD"}) {  // 탭
+                    TextCache::Lines laid = text.LayOut(shown, 40, 0);
+                    EXPECT_EQ(laid.width > 0, fontconfig)
+                        << shown << (fontconfig ? " is blank" : " was drawn");
+                }
+            }
+        }
+        const std::vector<std::string> lines = platform::Log::Captured();
+        platform::Log::CaptureForTests(false);
+        std::vector<std::string> missing;
+        for (const auto& line : lines)
+            if (line.find("cannot be opened") != std::string::npos) missing.push_back(line);
+        ASSERT_EQ(missing.size(), 3u) << "one line for each face, however often it is asked for";
+        EXPECT_NE(missing[0].find("DejaVu Sans"), std::string::npos) << missing[0];
+        EXPECT_NE(missing[0].find("/no/such/Latin.ttf"), std::string::npos) << missing[0];
+        EXPECT_NE(missing[2].find("a Hangul font"), std::string::npos) << missing[2];
+        EXPECT_NE(missing[2].find("/no/such/Hangul.ttf, /no/such/Hangul-Regular.ttf"), std::string::npos)
+            << missing[2];
+        EXPECT_EQ(missing[0].find("fontconfig") != std::string::npos, fontconfig) << missing[0];
+        EXPECT_EQ(lines.size(), fontconfig ? 3u : 4u)
+            << "without any face, one line more says text is not drawn";
+    }
 }
 
 TEST(FrameTimes, PercentilesUseTheNearestRank) {

@@ -116,7 +116,8 @@ TEST(FontFallback, AMissingLatinFaceStillDrawsLatinText) {
     ASSERT_TRUE(context) << why;
 
     FontChainSettings fonts;
-    fonts.faces = {{folder / "NoSuchLatinFace.ttf"}, {"/nonexistent/DroidSansFallbackFull.ttf"}};
+    fonts.faces = {{"DejaVu Sans", {folder / "NoSuchLatinFace.ttf"}},
+                   {"Droid Sans Fallback", {"/nonexistent/DroidSansFallbackFull.ttf"}}};
     fonts.fontconfigFolders = {folder};
     {
         TextCache text(fonts);

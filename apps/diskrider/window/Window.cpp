@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -37,6 +38,21 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The headless executable (beside this one) as it can be typed from the working folder: relative when
+// it lies below it ("build/release/diskrider" from the repository root), absolute otherwise.
+std::string HeadlessCommand() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "diskrider";
+    const std::filesystem::path exe = self.parent_path() / "diskrider";
+    const std::filesystem::path relative = std::filesystem::relative(exe, std::filesystem::current_path(error), error);
+    if (!error && !relative.empty() && *relative.begin() != "..") {
+        const std::string text = relative.string();
+        return text.find('/') == std::string::npos ? "./" + text : text;
+    }
+    return exe.string();
+}
+
 std::string ProductName() {
     if (platform::Device::IsInstalled()) {
         std::string name = platform::Device::System().ProductName();
@@ -50,7 +66,7 @@ std::string ProductName() {
 int RunWindow(const AppOptions& options) {
     const bool screenshot = !options.screenshot.empty();
     if (!platform::render::HasDisplay() && !screenshot) {
-        std::cout << platform::render::NoDisplayMessage();
+        std::cout << platform::render::NoDisplayMessage(HeadlessCommand());
         return 1;
     }
 
@@ -66,7 +82,7 @@ int RunWindow(const AppOptions& options) {
     auto window = platform::render::GlWindow::Open(settings, &whyNot);
     if (!window) {
         if (whyNot == "no display")
-            std::cout << platform::render::NoDisplayMessage();
+            std::cout << platform::render::NoDisplayMessage(HeadlessCommand());
         else
             std::cerr << "diskrider: " << whyNot << "\n";
         return 1;
@@ -143,7 +159,7 @@ int RunWindow(const AppOptions& options) {
 
     if (!app.Start()) {
         std::cerr << "diskrider: " << app.StartupError() << "\n";
-        return 1;
+        return 2;  // as a headless run answers the same start-up
     }
 
     FrameStats stats;
@@ -219,7 +235,10 @@ int RunWindow(const AppOptions& options) {
 
         if (app.Quit() || script.QuitRequested()) running = false;
         if (lastShot) {
-            if (!platform::render::SavePng(picture, options.screenshot)) return 1;
+            if (!platform::render::SavePng(picture, options.screenshot)) {
+                std::cerr << "diskrider: cannot write the screenshot " << options.screenshot.string() << "\n";
+                return 2;  // as a headless run answers a state file it cannot write
+            }
             std::cout << "diskrider: wrote " << options.screenshot.string() << " after " << frame
                       << " frames (" << picture.width << "x" << picture.height << "); "
                       << stats.Summary() << "; first frame at "

@@ -1,5 +1,6 @@
 #include "platform/assets/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -72,7 +73,8 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto file = Resolve(path, {".txt", ".csv", ".tsv", ".json", ""});
     if (!file) {
-        Log::Error("text asset '{}' was not found", path);
+        Log::Error("text asset '{}' was not found: there is no file {}.txt, .csv, .tsv or .json in {}", path, path,
+                   root.string());
         return std::nullopt;
     }
     std::ifstream in(*file, std::ios::binary);
@@ -85,6 +87,25 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     return text.str();
 }
 
+std::optional<Json> Resources::ParseJson(std::string_view path, const std::string& text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        // error.byte counts from 1 and points at the character where the text stopped making sense.
+        const std::size_t at = std::min<std::size_t>(error.byte > 0 ? error.byte - 1 : 0, text.size());
+        const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        // The library's own text reads "[json.exception.parse_error.101] parse error at line 3, column 6:
+        // syntax error while ..."; its reason is the part after the position.
+        std::string_view why = error.what();
+        if (auto colon = why.find(": "); colon != std::string_view::npos) why.remove_prefix(colon + 2);
+        const auto file = Resolve(path, {".json", ""});
+        Log::Error("{}: not valid JSON at line {}, column {} of {}: {}", path, line, at - lineStart + 1,
+                   file ? file->string() : std::string(path), why);
+        return std::nullopt;
+    }
+}
+
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     if (auto cached = templates.find(path); cached != templates.end()) return cached->second;
     std::shared_ptr<const Template> loaded;
@@ -92,14 +113,9 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
         std::ifstream in(*file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        Json document = Json::parse(text.str(), nullptr, false);
-        if (document.is_discarded()) {
-            Log::Error("{}: not valid JSON", path);
-        } else {
-            loaded = Template::Parse(std::string(path), document);
-        }
+        if (auto document = ParseJson(path, text.str())) loaded = Template::Parse(std::string(path), *document);
     } else {
-        Log::Error("template '{}' was not found", path);
+        Log::Error("template '{}' was not found: there is no file {}.json in {}", path, path, root.string());
     }
     templates.emplace(std::string(path), loaded);
     return loaded;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Json.h"
+
 namespace platform {
 
 class Template;
@@ -25,6 +27,10 @@ public:
 
     // A text asset (".txt", ".csv", ".tsv", ".json" or no extension), or nothing with a logged error.
     static std::optional<std::string> LoadText(std::string_view path);
+
+    // The JSON document of a text asset; nothing when it is not valid JSON, logged with the resource
+    // path, its file, and the line and column where the text goes wrong.
+    static std::optional<Json> ParseJson(std::string_view path, const std::string& text);
 
     // A template (".json"), parsed once and cached; nullptr with a logged error when it cannot be loaded.
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);

@@ -96,9 +96,9 @@ std::optional<ObjectDesc> ReadObject(const std::string& file, const Json& node, 
             if (depth >= kMaxNesting) throw ParseError("templates nest too deeply at '" + nestedPath + "'");
             auto text = Resources::LoadText(nestedPath);
             if (!text) throw ParseError("template '" + nestedPath + "' cannot be loaded");
-            Json document = Json::parse(*text, nullptr, false);
-            if (document.is_discarded()) throw ParseError("template '" + nestedPath + "' is not valid JSON");
-            auto inner = Template::Parse(nestedPath, document, depth + 1);
+            auto document = Resources::ParseJson(nestedPath, *text);
+            if (!document) throw ParseError("template '" + nestedPath + "' is not valid JSON");
+            auto inner = Template::Parse(nestedPath, *document, depth + 1);
             if (!inner || inner->isScene) throw ParseError("template '" + nestedPath + "' cannot be placed");
             desc = inner->root;
         }

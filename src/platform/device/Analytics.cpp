@@ -22,7 +22,9 @@ void JsonLinesAnalytics::Record(const std::string& name, const Json& fields) {
     if (!out_.is_open()) {
         out_.open(file_, std::ios::app);
         if (!out_) {
-            Log::Warn("analytics: cannot open {}; event '{}' dropped", file_.string(), name);
+            // Said once: a folder that cannot be written would otherwise repeat it for every event.
+            if (!warned_) Log::Warn("analytics: cannot open {}; events are dropped", file_.string());
+            warned_ = true;
             return;
         }
     }

@@ -30,6 +30,7 @@ protected:
 private:
     std::filesystem::path file_;
     std::ofstream out_;
+    bool warned_ = false;
 };
 
 // Keeps the events in memory for tests and headless runs.

@@ -45,9 +45,9 @@ Services& Installed() {
 std::filesystem::path ResolveDataDir(const DeviceOptions& options) {
     if (options.inMemory) return {};
     std::filesystem::path dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    // A folder that cannot be made is said once, by the preference store that cannot open its file.
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    if (error) Log::Error("data folder {} cannot be created: {}", dir.string(), error.message());
     return dir;
 }
 

@@ -61,10 +61,24 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+    if (batchDepth_ > 0) {
+        saveDue_ = true;
+        return true;
+    }
     if (pending_.empty()) return true;
-    if (!Commit(pending_)) return false;
+    if (!inMemoryOnly_ && !Commit(pending_)) return false;
     pending_.clear();
     return true;
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+PreferenceStore::Batch::~Batch() {
+    if (--store_.batchDepth_ > 0 || !store_.saveDue_) return;
+    store_.saveDue_ = false;
+    store_.Save();
 }
 
 }  // namespace platform

@@ -18,8 +18,22 @@ class PreferenceStore {
 public:
     using Value = std::variant<std::string, std::int32_t, float>;
 
-    // A store backed by an SQLite file; a file that is corrupt or cannot be opened is moved aside and
-    // a fresh one started. If even that fails the store keeps working in memory (logged).
+    // While one is alive, Save only notes that a save is due; the last one to end saves once, so every
+    // change made meanwhile goes to disk in one transaction (a frame of the game).
+    class Batch {
+    public:
+        explicit Batch(PreferenceStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PreferenceStore& store_;
+    };
+
+    // A store backed by an SQLite file; a file that is corrupt is moved aside and a fresh one started.
+    // A file or folder that cannot be written is read, and changes are then kept in memory; a file that
+    // cannot be opened at all leaves an empty store in memory. Either is said in one log line.
     static std::unique_ptr<PreferenceStore> OpenFile(const std::filesystem::path& file);
     // A store that never touches the disk, for unit tests.
     static std::unique_ptr<PreferenceStore> InMemory();
@@ -42,8 +56,12 @@ public:
     void DeleteAll();
 
     // Writes every change since the last save; false (logged) when the disk refused it, in which case
-    // the changes stay pending for the next save.
+    // the changes stay pending for the next save. A store that keeps its changes in memory only drops
+    // them from the list of changes to write and returns true.
     bool Save();
+    // True when changes cannot reach the disk (a read-only file or folder, or no file at all): they
+    // last as long as the process.
+    bool KeepsChangesInMemory() const { return inMemoryOnly_; }
 
     std::size_t EntryCount() const { return entries_.size(); }
     const std::map<std::string, Value, std::less<>>& Entries() const { return entries_; }
@@ -58,9 +76,12 @@ protected:
 
     std::map<std::string, Value, std::less<>> entries_;
     std::filesystem::path file_;
+    bool inMemoryOnly_ = false;
 
 private:
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    int batchDepth_ = 0;
+    bool saveDue_ = false;
 };
 
 }  // namespace platform

@@ -45,6 +45,8 @@ void RewardedAdverts::Unsubscribe(std::size_t id) {
 }
 
 void RewardedAdverts::DeliverPending() {
+    // Most frames have nothing to deliver; they must not pay for the batch below (a deque allocates).
+    if (calls_.empty() && queue_.empty()) return;
     while (!calls_.empty()) {
         auto call = std::move(calls_.front());
         calls_.pop_front();

@@ -35,14 +35,15 @@ struct Field {
     const char* name;
     std::string Settings::*member;
     std::function<bool(const std::string&)> valid;
+    bool storeKey = false;  // derives the key of the preference store
 };
 
 const std::vector<Field>& Fields() {
     static const std::vector<Field> fields = {
         {"productName", &Settings::productName, AnyText},
         {"packageIdentifier", &Settings::packageIdentifier, AnyText},
-        {"storePassword", &Settings::storePassword, Exactly(20, Alphanumeric)},
-        {"storeSalt", &Settings::storeSalt, Exactly(20, Alphanumeric)},
+        {"storePassword", &Settings::storePassword, Exactly(20, Alphanumeric), true},
+        {"storeSalt", &Settings::storeSalt, Exactly(20, Alphanumeric), true},
         {"advertSdkKey", &Settings::advertSdkKey, Exactly(86, KeyCharacter)},
         {"rewardedAdUnitId", &Settings::rewardedAdUnitId, Exactly(16, HexDigit)},
     };
@@ -70,7 +71,7 @@ Settings Settings::BuiltIn() {
     return s;
 }
 
-bool Settings::Merge(const std::string& jsonText, const std::string& origin) {
+bool Settings::Merge(const std::string& jsonText, const std::string& origin, bool mayChangeStoreKey) {
     Json json = Json::parse(jsonText, nullptr, false);
     if (!json.is_object()) {
         Log::Error("settings {}: not a JSON object; ignored", origin);
@@ -88,17 +89,26 @@ bool Settings::Merge(const std::string& jsonText, const std::string& origin) {
                       field->name);
             continue;
         }
-        this->*(field->member) = it.value().get<std::string>();
+        const std::string& value = it.value().get<std::string>();
+        if (field->storeKey && !mayChangeStoreKey && value != this->*(field->member)) {
+            // Entries written under one key cannot be read under another: the progress would vanish.
+            Log::Error("settings {}: setting '{}' would change the key of the stored progress and hide it; "
+                       "refused",
+                       origin, field->name);
+            continue;
+        }
+        this->*(field->member) = value;
     }
     return true;
 }
 
 Settings Settings::Load(const std::filesystem::path& assetRoot, const std::filesystem::path& dataDir) {
     Settings settings = BuiltIn();
-    for (const auto& folder : {assetRoot, dataDir}) {
+    const std::pair<const std::filesystem::path&, bool> layers[] = {{assetRoot, true}, {dataDir, false}};
+    for (const auto& [folder, mayChangeStoreKey] : layers) {
         if (folder.empty()) continue;
         std::filesystem::path file = folder / "settings.json";
-        if (auto text = ReadFile(file)) settings.Merge(*text, file.string());
+        if (auto text = ReadFile(file)) settings.Merge(*text, file.string(), mayChangeStoreKey);
     }
     return settings;
 }

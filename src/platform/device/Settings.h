@@ -18,10 +18,11 @@ struct Settings {
     // The built-in values, used where no file provides a valid one.
     static Settings BuiltIn();
     // Built-in values, then assetRoot/settings.json, then dataDir/settings.json (either may be absent).
-    // A field with a malformed value is reported by name and keeps the value of the layer below.
+    // A field with a malformed value is reported by name and keeps the value of the layer below. The
+    // data folder's file may not change the store password or salt (refused and reported by name).
     static Settings Load(const std::filesystem::path& assetRoot, const std::filesystem::path& dataDir);
     // Applies one JSON settings text over these values; false when the text is not a JSON object.
-    bool Merge(const std::string& jsonText, const std::string& origin);
+    bool Merge(const std::string& jsonText, const std::string& origin, bool mayChangeStoreKey = true);
 };
 
 }  // namespace platform

@@ -13,29 +13,36 @@ constexpr int kProbeSize = 16;
 FontChainSettings DefaultFontChain() {
     FontChainSettings settings;
     settings.faces = {
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-        {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
-        {"/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
-         "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
-         "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
-         "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
+        {"DejaVu Sans (fonts-dejavu-core)",
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
+        {"Droid Sans Fallback (fonts-droid-fallback)",
+         {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}},
+        {"a Hangul font (fonts-nanum or fonts-noto-cjk)",
+         {"/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
+          "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
+          "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}},
     };
     return settings;
 }
 
 FontChain::FontChain(FontChainSettings settings) : settings_(std::move(settings)) {
-    for (const auto& alternatives : settings_.faces) {
+    for (const FaceFiles& face : settings_.faces) {
         bool opened = false;
-        for (const auto& path : alternatives) {
-            if (AddFace(path.string(), 0) >= 0) {
+        std::string tried;
+        for (const auto& file : face.files) {
+            tried += (tried.empty() ? "" : ", ") + file.string();
+            if (AddFace(file.string(), 0) >= 0) {
                 opened = true;
                 break;
             }
         }
-        if (!opened && !alternatives.empty())
-            Log::Warn("font {} cannot be opened; its glyphs come from the next face",
-                      alternatives.front().string());
+        // Said once, when the chain is made: the glyphs go to the faces after it.
+        if (!opened)
+            Log::Warn("{} cannot be opened (tried {}); its glyphs come from the faces after it{}", face.name,
+                      tried.empty() ? "no file" : tried,
+                      settings_.useFontconfig ? " or from fontconfig" : "");
     }
 }
 

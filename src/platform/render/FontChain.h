@@ -12,10 +12,16 @@ struct _FcConfig;
 
 namespace platform::render {
 
+// One face of the chain: what it is, for the log, and the files of which the first that opens is used
+// (the bold cut before the regular one).
+struct FaceFiles {
+    std::string name;
+    std::vector<std::filesystem::path> files;
+};
+
 struct FontChainSettings {
-    // The faces tried for every glyph, in order; each entry lists files of which the first that opens
-    // is used (the bold cut before the regular one).
-    std::vector<std::vector<std::filesystem::path>> faces;
+    // The faces tried for every glyph, in order.
+    std::vector<FaceFiles> faces;
     // After them, any installed sans face that fontconfig finds for the glyph.
     bool useFontconfig = true;
     // Where fontconfig looks: empty means the system's fonts; otherwise these folders only.

@@ -26,14 +26,15 @@ bool HasDisplay() {
     return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
 }
 
-std::string NoDisplayMessage() {
+std::string NoDisplayMessage(const std::string& command) {
     return "diskrider: no display was found (DISPLAY and WAYLAND_DISPLAY are not set), so the window cannot "
            "open.\n"
            "Play without a window instead, with the taps in a script (one \"<frame> <command>\" a line):\n"
            "  printf '10 down 540 960\\n14 up\\n' > run.txt\n"
-           "  diskrider --headless --script run.txt --events events.jsonl --state state.json\n"
+           "  " + command + " --headless --script run.txt --events events.jsonl --state state.json\n"
            "or take a picture of the game, which needs no display:\n"
-           "  diskrider --screenshot game.png --frames 30\n";
+           "  " + command + " --screenshot game.png --frames 30\n"
+           "Both keep their progress in memory and leave the saved game alone.\n";
 }
 
 std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::string* whyNot) {

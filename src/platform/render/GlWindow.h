@@ -34,8 +34,9 @@ struct Picture {
 
 // Whether a display can be reached: an X11 or Wayland display, or a video driver chosen by SDL_VIDEODRIVER.
 bool HasDisplay();
-// A one-paragraph explanation for the player when there is none.
-std::string NoDisplayMessage();
+// A one-paragraph explanation for the player when there is none, with commands that start the game as
+// `command` (the executable as it can be typed from the working folder) and need no display.
+std::string NoDisplayMessage(const std::string& command);
 
 // A window with an OpenGL ES 3.0 context, made current on creation.
 class GlWindow {

@@ -125,8 +125,9 @@ TEST_F(EncryptedPrefsTest, PlainEntriesAreReadWhenNoEncipheredOneSaysOtherwise) 
     Store().SetInt("POWER_LEVEL", 7);
     EXPECT_EQ(EncryptedPrefs::LoadInt("POWER_LEVEL", 1), 7);
     // An enciphered text equal to the default's still lets the plain entry speak.
-    EncryptedPrefs::SaveInt("POWER_LEVEL", 1);
-    EXPECT_EQ(EncryptedPrefs::LoadInt("POWER_LEVEL", 1), 7);
+    EncryptedPrefs::SaveInt("HP_LEVEL", 1);
+    Store().SetInt("HP_LEVEL", 7);
+    EXPECT_EQ(EncryptedPrefs::LoadInt("HP_LEVEL", 1), 7);
     EncryptedPrefs::SaveInt("POWER_LEVEL", 3);
     EXPECT_EQ(EncryptedPrefs::LoadInt("POWER_LEVEL", 1), 3);
 
@@ -140,13 +141,70 @@ TEST_F(EncryptedPrefsTest, PlainEntriesAreReadWhenNoEncipheredOneSaysOtherwise) 
 
 TEST_F(EncryptedPrefsTest, PlainBooleansAreIntegersOneAndZero) {
     Store().SetInt("IS_FIRST_PLAY", 0);
-    EXPECT_FALSE(EncryptedPrefs::LoadBool("IS_FIRST_PLAY", true));
     EXPECT_FALSE(Kelvra::Util::PrefsUtility::GetBool("IS_FIRST_PLAY", true));
+    EXPECT_FALSE(EncryptedPrefs::LoadBool("IS_FIRST_PLAY", true));
     Store().SetInt("IS_SECOND_PLAY", 1);
     EXPECT_TRUE(EncryptedPrefs::LoadBool("IS_SECOND_PLAY", false));
     Store().SetInt("OTHER", 2);
     EXPECT_FALSE(EncryptedPrefs::LoadBool("OTHER", true)) << "only 1 is true";
     EXPECT_TRUE(Kelvra::Util::PrefsUtility::GetBool("MISSING", true));
+}
+
+// A plain entry left by an older store is read once by the rules above, then moved into an
+// enciphered entry: the loaded value stays, and later saves are no longer outvoted by it.
+std::string LoadedInt(std::string_view key) { return std::to_string(EncryptedPrefs::LoadInt(key, 1)); }
+std::string LoadedBool(std::string_view key) { return EncryptedPrefs::BoolText(EncryptedPrefs::LoadBool(key, false)); }
+std::string LoadedFloat(std::string_view key) { return EncryptedPrefs::FloatText(EncryptedPrefs::LoadFloat(key, 1)); }
+std::string LoadedString(std::string_view key) { return EncryptedPrefs::LoadString(key, "English"); }
+
+TEST_F(EncryptedPrefsTest, APlainEntryIsReadOnceAndMovedIntoTheEncipheredForm) {
+    struct Case {
+        const char* key;
+        platform::PreferenceStore::Value plain;
+        const char* enciphered;  // nullptr: none
+        std::string (*load)(std::string_view);
+        const char* loaded;  // the text the first load reads, stored enciphered afterwards
+    };
+    const Case cases[] = {
+        {"POWER_LEVEL", 7, nullptr, LoadedInt, "7"},
+        {"HP_LEVEL", 7, "1", LoadedInt, "7"},  // over an enciphered text equal to the default's
+        {"SPEED_LEVEL", 7, "5", LoadedInt, "5"},
+        {"IS_BUTTON_TAP_TOP", 1, nullptr, LoadedBool, "True"},
+        {"Language", std::string("Korean"), nullptr, LoadedString, "Korean"},
+        {"RATIO", 0.5f, nullptr, LoadedFloat, "0.5"},
+    };
+    for (const Case& c : cases) {
+        Store().DeleteAll();
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>) Store().SetString(c.key, value);
+                else if constexpr (std::is_same_v<T, std::int32_t>) Store().SetInt(c.key, value);
+                else Store().SetFloat(c.key, value);
+            },
+            c.plain);
+        if (c.enciphered) EncryptedPrefs::SaveString(c.key, c.enciphered);
+        EXPECT_EQ(c.load(c.key), c.loaded) << c.key;
+        EXPECT_FALSE(Store().HasKey(c.key)) << c.key << ": the plain entry is gone";
+        EXPECT_EQ(Stored(c.key), c.loaded) << c.key;
+        EXPECT_EQ(Store().EntryCount(), 1u) << c.key;
+        EXPECT_EQ(c.load(c.key), c.loaded) << c.key << ": a second load reads the same";
+    }
+
+    // The measured fault: a plain tap guard of 1 used to swallow every touch, as no save could clear it.
+    Store().DeleteAll();
+    Store().SetInt("IS_BUTTON_TAP_TOP", 1);
+    EXPECT_TRUE(EncryptedPrefs::LoadBool("IS_BUTTON_TAP_TOP", false));
+    EncryptedPrefs::SaveBool("IS_BUTTON_TAP_TOP", false);
+    EXPECT_FALSE(EncryptedPrefs::LoadBool("IS_BUTTON_TAP_TOP", false));
+
+    // Beside an enciphered entry that cannot be read, nothing moves: both entries stay as they are.
+    Store().DeleteAll();
+    Store().SetString(E("EARNING_LEVEL"), kZeroBlock);
+    Store().SetInt("EARNING_LEVEL", 4);
+    EXPECT_EQ(EncryptedPrefs::LoadInt("EARNING_LEVEL", 1), 4);
+    EXPECT_EQ(Store().GetString(E("EARNING_LEVEL")), kZeroBlock);
+    EXPECT_EQ(Store().GetInt("EARNING_LEVEL"), 4);
 }
 
 TEST_F(EncryptedPrefsTest, UnreadableEntriesLoadTheDefaultWithOneLogLineAndStayStored) {

@@ -385,9 +385,12 @@ TEST(PlayerControllerStageChoice, AStageThatCannotBeLoadedFallsBackToTheFirstAnd
     EXPECT_TRUE(runner.currentStage.IsEmpty());
     EXPECT_FALSE(platform::Log::Captured().empty());
     platform::Log::CaptureForTests(false);
-    world.Frames(2);
-    world.Tap();
-    EXPECT_TRUE(AppUtil::IS_PLAYING) << "the run goes on without a stage";
+    // With nothing to run on, the run ends at once through the lost ending (its result dialog is
+    // shown by the executable's test, whose assets hold the dialogs), rather than leaving the runner
+    // to fall for ever.
+    world.Frames(100);
+    EXPECT_GE(world.Index("run_ended", {{"won", false}}), 0);
+    EXPECT_FALSE(AppUtil::IS_PLAYING);
 }
 
 }  // namespace

@@ -153,11 +153,12 @@ TEST_F(DatasLookup, MissingTableLogsTheTableRowAndColumnAndYieldsZero) {
     platform::Log::ClearCaptured();
     EXPECT_EQ(Datas::GetEnemyHp(4), 0);
     EXPECT_TRUE(Logged({"MasterData/enemy_parameter", "row 4", "ENEMY_HP"}));
-    // The table is looked for once; later lookups only report the missing row.
+    // The table is looked for once, and said to be missing once: later lookups add nothing.
     WriteTables();
     platform::Log::ClearCaptured();
     EXPECT_EQ(Datas::GetCost(1), 0);
-    EXPECT_EQ(platform::Log::Captured().size(), 1u);
+    EXPECT_EQ(Datas::GetPower(5), 0);
+    EXPECT_TRUE(platform::Log::Captured().empty());
 }
 
 TEST(DatasParse, IntegersAndDecimals) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/device/PreferenceStore.h"
@@ -129,6 +133,57 @@ TEST_F(PreferenceStoreFile, AFolderThatCannotHoldTheFileLeavesAWorkingStoreInMem
     EXPECT_EQ(store->GetString("k"), "v");
     EXPECT_TRUE(std::filesystem::is_directory(file));
     EXPECT_EQ(platform::Log::Captured().size(), 1u);
+}
+
+TEST_F(PreferenceStoreFile, ABatchSavesEverythingOnceWhenItEnds) {
+    auto store = Open();
+    {
+        PreferenceStore::Batch frame(*store);
+        store->SetInt("money", 10);
+        EXPECT_TRUE(store->Save());
+        {
+            PreferenceStore::Batch inner(*store);
+            store->SetInt("level", 2);
+            store->Save();
+        }
+        EXPECT_FALSE(Open()->HasKey("level")) << "nothing reaches the disk before the outer batch ends";
+        store->SetInt("money", 11);
+        store->Save();
+    }
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("money"), 11);
+    EXPECT_EQ(reopened->GetInt("level"), 2);
+    {
+        PreferenceStore::Batch idle(*store);
+        store->SetInt("unsaved", 1);
+    }
+    EXPECT_FALSE(Open()->HasKey("unsaved")) << "a batch saves only when a save was asked for";
+}
+
+// The write-ahead log is copied into the database file by the store's own thread once it has grown,
+// not when the store closes: the file read alone, without the log, catches up.
+TEST_F(PreferenceStoreFile, TheLogIsCheckpointedWhileTheStoreIsOpen) {
+    auto store = Open();
+    for (int i = 1; i <= 300; ++i) {
+        store->SetInt("counter", i);
+        ASSERT_TRUE(store->Save());
+    }
+    const std::string uri = "file:" + file.string() + "?immutable=1";
+    int inFile = 0;
+    for (int attempt = 0; attempt < 200 && inFile == 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* select = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = 'counter'", -1, &select, nullptr) ==
+                    SQLITE_OK &&
+                sqlite3_step(select) == SQLITE_ROW)
+                inFile = sqlite3_column_int(select, 0);
+            sqlite3_finalize(select);
+        }
+        sqlite3_close_v2(db);
+    }
+    EXPECT_GT(inFile, 0) << "no checkpoint reached the database file";
 }
 
 }  // namespace

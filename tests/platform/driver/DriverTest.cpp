@@ -55,15 +55,18 @@ TEST(ScriptParse, APathKeepsItsSpacesAndLosesOnlyTheEnds) {
     EXPECT_EQ(result.commands[0].args, (std::vector<std::string>{"TopDialog(Clone)/Canvas/Play  Button"}));
 }
 
-TEST(ScriptParse, OrdersByFrameAndKnowsRegisteredCommands) {
+TEST(ScriptParse, KeepsTheFrameOrderAndKnowsRegisteredCommands) {
     platform::ScriptCommands::Register("wave", [](const std::vector<std::string>&) { return std::string(); });
-    const ScriptParseResult result = ParseScript("9 up\n2 wave hello\n9 quit\n");
+    const ScriptParseResult result = ParseScript("2 wave hello\n9 up\n9 quit\n");
     ASSERT_TRUE(result.error.empty()) << result.error;
     ASSERT_EQ(result.commands.size(), 3u);
     EXPECT_EQ(result.commands[0].name, "wave");
     EXPECT_EQ(result.commands[0].args, (std::vector<std::string>{"hello"}));
     EXPECT_EQ(result.commands[1].name, "up");
     EXPECT_EQ(result.commands[2].name, "quit");
+    // A line for an earlier frame than the one before it is a slip, not something to reorder quietly.
+    EXPECT_EQ(ParseScript("9 up\n2 wave hello\n").error,
+              "script line 2: frame 2 comes after frame 9 of line 1; the lines go in frame order (\"2 wave hello\")");
 }
 
 std::string ReadFile(const std::filesystem::path& file) {

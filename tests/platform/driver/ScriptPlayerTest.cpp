@@ -98,11 +98,49 @@ TEST(ScriptPlayer, ACommandThatFailsNamesItsLine) {
     {
         ScriptedScene scene;
         EXPECT_EQ(scene.Play("1 up\n3 click Canvas/Missing\n", 5),
-                  "script line 2: click: no active object 'Canvas/Missing'");
+                  "script line 2: click: no active object 'Canvas/Missing'; the nearest interface object is "
+                  "'Canvas/Play  Button'");
     }
     ScriptedScene other;
     other.engine.CreateObject("Runner");
     EXPECT_EQ(other.Play("2 press Runner\n", 5), "script line 1: press: 'Runner' is not an interface object");
+}
+
+// Copies of templates carry "(Clone)"; a script may leave it out while only one object fits.
+TEST(ScriptPlayer, PathsMayLeaveOutCloneWhenOnlyOneObjectFits) {
+    struct Case {
+        const char* script;
+        const char* error;  // empty: the dialog's button heard the click
+    };
+    const Case cases[] = {
+        {"2 click Dialog/Play  Button\n", ""},
+        {"2 click Dialog(Clone)/Play  Button\n", ""},
+        {"2 click Other/Play  Button\n",
+         "script line 1: click: 'Other/Play  Button' fits 2 objects ('Other(Clone)/Play  Button', "
+         "'Other/Play  Button(Clone)'); give the whole path"},
+        {"2 press Dialog/Play Buton\n",
+         "script line 1: press: no active object 'Dialog/Play Buton'; the nearest interface object is "
+         "'Dialog(Clone)/Play  Button'"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.script);
+        platform::test::UiScene scene;
+        ScriptPlayer player{scene.engine};
+        scene.AddButton(scene.AddCanvas("Dialog(Clone)"), "Play  Button", {440, 860}, {200, 200});
+        scene.AddButton(scene.AddCanvas("Other(Clone)"), "Play  Button", {0, 0}, {100, 100});
+        scene.AddButton(scene.AddCanvas("Other"), "Play  Button(Clone)", {0, 200}, {100, 100});
+        ASSERT_EQ(player.LoadText(test.script), "");
+        std::string problem;
+        for (int frame = 1; frame <= 10 && problem.empty(); ++frame) {
+            problem = player.BeforeFrame(frame, {1, 1});
+            scene.Frame();
+        }
+        EXPECT_EQ(problem, test.error);
+        if (std::string(test.error).empty()) {
+            EXPECT_EQ(scene.heard, (std::vector<std::string>{"down:Play  Button", "up:Play  Button",
+                                                             "click:Play  Button"}));
+        }
+    }
 }
 
 }  // namespace
