@@ -34,6 +34,15 @@ TouchInfo AppUtil::GetTouch() {
     return TouchInfo::None;
 }
 
+platform::Vec2 AppUtil::GetTouchPosition() {
+    if (!platform::Engine::HasCurrent()) return {0, 0};
+    return platform::Input::Current().Position();
+}
+
+bool AppUtil::IsTouchHeld() {
+    return platform::Engine::HasCurrent() && platform::Input::Current().Primary().pressed;
+}
+
 void AppUtil::ResetFlags() {
     IS_PLAYING = false;
     IS_GOALED = false;

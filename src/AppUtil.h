@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/core/Math.h"
+
 // One process-wide run flag; every change of its value is written to the event log.
 class RunFlag {
 public:
@@ -38,6 +40,9 @@ public:
     static inline RunFlag IS_PLAYER_WON{"IS_PLAYER_WON"};
 
     static TouchInfo GetTouch();
+    // The primary pointer's screen position in pixels (y growing upwards), and whether it is held down.
+    static platform::Vec2 GetTouchPosition();
+    static bool IsTouchHeld();
     // Back to the values at process start, for a fresh run of the game inside one process (tests, bench).
     static void ResetFlags();
 };

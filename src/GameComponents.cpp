@@ -1,6 +1,7 @@
 #include "GameComponents.h"
 
 #include "AppUtil.h"
+#include "DiskController.h"
 #include "Controller/CameraController.h"
 #include "Controller/PlayerController.h"
 #include "Extensions/ObservableLongPointerDownTrigger.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     platform::RegisterUiComponents(registry);
 
     // Global namespace
+    registry.Add<DiskController>("DiskController");
     registry.Add<LocalizeText>("LocalizeText");
     registry.Add<LocalizeText3D>("LocalizeText3D");
 

@@ -1,6 +1,14 @@
 #include "GameState.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "AppUtil.h"
+#include "Controller/CameraController.h"
+#include "Controller/PlayerController.h"
+#include "DiskController.h"
 #include "EncryptedPrefs.h"
 #include "Localize.h"
 #include "Manager/DialogManager.h"
@@ -29,6 +37,70 @@ Json RecordValue(std::int32_t (Kelvra::Model::Player::*counter)() const) {
     return player ? Json((player->*counter)()) : Json(nullptr);
 }
 
+Kelvra::Controller::PlayerController* Runner() {
+    return platform::Engine::HasCurrent()
+               ? platform::Engine::Current().FindObjectOfType<Kelvra::Controller::PlayerController>()
+               : nullptr;
+}
+
+// The names of a container's disks in slot order (by their distance along the stack).
+Json StackNames(std::string_view containerTag) {
+    Json names = Json::array();
+    platform::GameObject* container = platform::Engine::Current().FindWithTag(containerTag);
+    if (!container) return names;
+    std::vector<std::pair<float, std::string>> disks;
+    for (std::size_t i = 0; i < container->ChildCount(); ++i) {
+        const platform::GameObject& disk = container->Child(i);
+        if (disk.GetComponent<DiskController>())
+            disks.emplace_back(disk.transform().LocalPosition().z, disk.Name());
+    }
+    std::stable_sort(disks.begin(), disks.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& disk : disks) names.push_back(disk.second);
+    return names;
+}
+
+Json DiskState() {
+    if (!platform::Engine::HasCurrent()) return Json(nullptr);
+    int loose = 0;
+    int broken = 0;
+    for (DiskController* disk : platform::Engine::Current().FindObjectsOfType<DiskController>()) {
+        const platform::GameObject* parent = disk->gameObject().Parent();
+        const bool carried = parent && (parent->CompareTag(DiskController::LEFT_CONTAINER_TAG) ||
+                                        parent->CompareTag(DiskController::RIGHT_CONTAINER_TAG));
+        if (!disk->isCorrected)
+            ++loose;
+        else if (!carried)
+            ++broken;
+    }
+    return Json{{"left", StackNames(DiskController::LEFT_CONTAINER_TAG)},
+                {"right", StackNames(DiskController::RIGHT_CONTAINER_TAG)},
+                {"loose", loose},
+                {"broken", broken}};
+}
+
+Json CameraState() {
+    using Kelvra::Controller::CameraController;
+    if (!platform::Engine::HasCurrent()) return Json(nullptr);
+    const platform::Camera* camera = platform::Camera::Main();
+    const CameraController* controller = platform::Engine::Current().FindObjectOfType<CameraController>();
+    if (!camera && !controller) return Json(nullptr);
+    Json state = Json::object();
+    if (camera) {
+        const platform::Vec3 position = camera->transform().Position();
+        state["fieldOfView"] = camera->FieldOfView();
+        state["position"] = Json::array({position.x, position.y, position.z});
+    }
+    if (controller) {
+        state["MaxPosition"] = controller->MaxPosition();
+        state["MinPosition"] = controller->MinPosition();
+        state["ScrollPositionZ"] = controller->ScrollPositionZ();
+    }
+    state["ProgressPer"] = CameraController::ProgressPer();
+    state["nextCheckpoint"] = CameraController::nextCheckpoint;
+    return state;
+}
+
 }  // namespace
 
 void RegisterGameStateSections() {
@@ -49,7 +121,8 @@ void RegisterGameStateSections() {
         Json open = Json::array();
         auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
         if (dialogs)
-            for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
+            for (auto id : dialogs->OpenDialogIds())
+                open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
     });
     platform::StateDump::Register("interface", [] {
@@ -62,13 +135,8 @@ void RegisterGameStateSections() {
         return open;
     });
     platform::StateDump::Register("language", [] { return Json(Localize::Instance().Language()); });
-    platform::StateDump::Register("camera", [] {
-        const platform::Camera* camera = platform::Camera::Main();
-        if (!camera) return Json(nullptr);
-        const platform::Vec3 position = camera->transform().Position();
-        return Json{{"fieldOfView", camera->FieldOfView()},
-                    {"position", {position.x, position.y, position.z}}};
-    });
+    // The main camera's view and place, and the camera controller's window and checkpoint.
+    platform::StateDump::Register("camera", CameraState);
     platform::StateDump::Register("engine", [] {
         return Json{
             {"targetFrameRate",
@@ -80,6 +148,16 @@ void RegisterGameStateSections() {
                                   [] { return RecordValue(&Kelvra::Model::Player::LevelCount); });
     platform::StateDump::Register("play_count",
                                   [] { return RecordValue(&Kelvra::Model::Player::PlayCount); });
+    platform::StateDump::Register("arms", [] {
+        Kelvra::Controller::PlayerController* runner = Runner();
+        if (!runner) return Json(nullptr);
+        using Kelvra::Controller::PlayerController;
+        const platform::GameObject* left = runner->LeftArmGameObject.Get();
+        const platform::GameObject* right = runner->RightArmGameObject.Get();
+        return Json{{"left", left ? Json(PlayerController::RaisedAngleOf(*left, true)) : Json(nullptr)},
+                    {"right", right ? Json(PlayerController::RaisedAngleOf(*right, false)) : Json(nullptr)}};
+    });
+    platform::StateDump::Register("disks", DiskState);
     platform::StateDump::Register("block_destroy_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });
 }

@@ -30,7 +30,8 @@ struct GameApp::Modules {
 
 GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(options) {
     platform::Log::SetEnabled(true);
-    platform::Log::KeepOn(options.verbose);
+    // Only ever switched on here: a test program that keeps lines on keeps them on through every app it runs.
+    if (options.verbose) platform::Log::KeepOn(true);
     platform::Application::SetHeadless(options.headless);
     platform::Application::SetSplashFinished(options.headless);
     platform::Application::ClearQuit();

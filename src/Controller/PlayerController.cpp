@@ -1,11 +1,14 @@
 #include "Controller/PlayerController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
 #include "AppUtil.h"
 #include "Localize.h"
 #include "Controller/RunAnalytics.h"
+#include "DiskController.h"
 #include "EncryptedPrefs.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
@@ -19,9 +22,11 @@
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Random.h"
 #include "platform/core/TextMesh.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
@@ -97,6 +102,8 @@ void PlayerController::OnStart() {
         player->SetCurrentRightOwnDiskCount(0);
     }
     MoneyManager::blockDestroyMoney = 0;
+    if (platform::GameObject* right = RightArmGameObject.Get())
+        armAngle_ = ClampArmAngle(RaisedAngleOf(*right, false));
     setStage();
 }
 
@@ -145,7 +152,15 @@ void PlayerController::SetTouchBegan() {
     if (AppUtil::IS_GAMEOVER) return;
     if (ConsumeTapGuard()) return;
     if (PressWentToButton()) return;
-    if (TouchReachesRunner()) StartSequence("AimOperation", AimOperation());
+    if (!TouchReachesRunner()) return;
+    // Two aiming sequences never run at once.
+    if (IsSequenceRunning("AimOperation")) {
+        StopSequence("AimOperation");
+        platform::EventLog::Emit("aim_ended", [&] {
+            return platform::Json{{"angle", armAngle_}, {"reason", "replaced"}};
+        });
+    }
+    StartSequence("AimOperation", AimOperation());
 }
 
 void PlayerController::SetTouchEnded() {
@@ -236,9 +251,10 @@ platform::Sequence PlayerController::HitGoalBlock() {
     if (platform::GameObject* body = PlayerGameObject.Get())
         platform::DoRotate(*body, {0, 155, 0}, kEndingTweenSeconds);
     if (platform::GameObject* left = LeftArmGameObject.Get())
-        platform::DoLocalRotate(*left, {0, -180, 60}, kEndingTweenSeconds);
+        platform::DoLocalRotate(*left, {0, -180, GOAL_ARM_ANGLE}, kEndingTweenSeconds);
     if (platform::GameObject* right = RightArmGameObject.Get())
-        platform::DoLocalRotate(*right, {0, 0, 60}, kEndingTweenSeconds);
+        platform::DoLocalRotate(*right, {0, 0, GOAL_ARM_ANGLE}, kEndingTweenSeconds);
+    armAngle_ = GOAL_ARM_ANGLE;
     co_await platform::WaitSeconds(kGoalEndingSeconds);
     EndGame();
 }
@@ -277,8 +293,8 @@ void PlayerController::EndGame() {
     if (!result) return;
     if (auto* canvas = result->GetComponentInChildren<platform::Canvas>(true)) {
         platform::GameObject* mainCamera = platform::Find("Main Camera");
-        canvas->SetWorldCamera(
-            platform::Handle<platform::Camera>(mainCamera ? mainCamera->GetComponent<platform::Camera>() : nullptr));
+        canvas->SetWorldCamera(platform::Handle<platform::Camera>(
+            mainCamera ? mainCamera->GetComponent<platform::Camera>() : nullptr));
         canvas->SetMode(platform::Canvas::RenderMode::ScreenSpaceCamera);
         canvas->SetPlaneDistance(0.02f);
     }
@@ -300,14 +316,110 @@ void PlayerController::StopGrind(const platform::Handle<platform::GameObject>& e
         particles->Stop();
 }
 
-// The arm aiming, the plus-one indicator, the field of view and the rail release come with the disks.
-platform::Sequence PlayerController::AimOperation() {
-    co_return;
+float PlayerController::ClampArmAngle(float degrees) {
+    if (degrees >= MAX_ARM_ANGLE) return MAX_ARM_ANGLE;
+    if (!(degrees > MIN_ARM_ANGLE)) return MIN_ARM_ANGLE;
+    return degrees;
 }
+
+float PlayerController::RaisedAngleOf(const platform::GameObject& arm, bool isLeftArm) {
+    // The left arm is turned half round about y, so its length points along -x.
+    const platform::Vec3 along = arm.transform().LocalRotation() * platform::Vec3(1, 0, 0);
+    return glm::degrees(std::atan2(along.y, isLeftArm ? -along.x : along.x));
+}
+
+void PlayerController::ApplyArmAngle(float degrees) {
+    if (platform::GameObject* left = LeftArmGameObject.Get())
+        left->transform().SetLocalEulerAngles({0, -180, degrees});
+    if (platform::GameObject* right = RightArmGameObject.Get())
+        right->transform().SetLocalEulerAngles({0, 0, degrees});
+    if (degrees == armAngle_) return;
+    armAngle_ = degrees;
+    platform::EventLog::Emit("arm_angle", [&] { return platform::Json{{"angle", degrees}}; });
+}
+
+platform::Sequence PlayerController::AimOperation() {
+    while (AppUtil::GetTouch() != TouchInfo::Began) co_await platform::NextFrame();
+    const platform::Vec2 origin = AppUtil::GetTouchPosition();
+    // The kept angle, not the arm's world rotation read back: a slightly rolled parent would read 359.99.
+    const float startAngle = armAngle_;
+    platform::EventLog::Emit("aim_started", [&] { return platform::Json{{"startAngle", startAngle}}; });
+    const char* reason = nullptr;
+    for (;;) {
+        if (AppUtil::IS_GOALED) {
+            reason = "goaled";
+        } else if (AppUtil::IS_GAMEOVER) {
+            reason = "gameover";
+        } else if (!AppUtil::IS_PLAYING) {
+            reason = "not_playing";
+        } else if (!AppUtil::IsTouchHeld()) {
+            reason = "released";
+        }
+        if (reason) break;
+        const float pointerY = AppUtil::GetTouchPosition().y;
+        ApplyArmAngle(ClampArmAngle(startAngle - AIM_DEGREES_PER_PIXEL * (origin.y - pointerY)));
+        co_await platform::NextFrame();
+    }
+    platform::EventLog::Emit("aim_ended", [&] {
+        return platform::Json{{"angle", armAngle_}, {"reason", reason}};
+    });
+}
+
 void PlayerController::CorrectDisk() {
+    if (platform::GameObject* indicator = plusOneCount.Get()) {
+        auto* group = indicator->GetComponent<platform::CanvasGroup>();
+        platform::DoLocalMoveY(*indicator, PLUS_ONE_START_Y, 0);
+        if (group) platform::DoFade(*group, 1, 0);
+        platform::DoLocalMoveY(*indicator, PLUS_ONE_RISE, PLUS_ONE_SECONDS).SetRelative();
+        if (group) platform::DoFade(*group, 0, PLUS_ONE_SECONDS);
+    }
+    platform::EventLog::Emit("plus_one");
     CameraFoV();
 }
-void PlayerController::CameraFoV() {}
-void PlayerController::ReleaseDisksFromRails() {}
+
+float PlayerController::FieldOfViewFor(std::int32_t largerStack) {
+    if (largerStack <= DISKS_BEFORE_WIDENING) return BASE_FIELD_OF_VIEW;
+    const double widened = BASE_FIELD_OF_VIEW + FIELD_OF_VIEW_PER_DISK * (static_cast<double>(largerStack) -
+                                                                          DISKS_BEFORE_WIDENING);
+    return widened >= MAX_FIELD_OF_VIEW ? MAX_FIELD_OF_VIEW : static_cast<float>(widened);
+}
+
+platform::Camera* PlayerController::MainCamera() const {
+    if (CameraController* rig = cameraController.Get())
+        if (auto* camera = rig->GetComponent<platform::Camera>()) return camera;
+    return platform::Camera::Main();
+}
+
+void PlayerController::CameraFoV() {
+    Model::Player* player = CurrentPlayer();
+    if (!player) return;
+    const std::int32_t larger =
+        std::max(player->CurrentLeftOwnDiskCount(), player->CurrentRightOwnDiskCount());
+    const float target = FieldOfViewFor(larger);
+    platform::Camera* camera = MainCamera();
+    if (!camera) return;
+    platform::DoFloat(
+        *camera, [camera] { return camera->FieldOfView(); },
+        [camera](float degrees) { camera->SetFieldOfView(degrees); }, target, FIELD_OF_VIEW_SECONDS);
+    platform::EventLog::Emit("fov", [&] { return platform::Json{{"to", target}}; });
+}
+
+void PlayerController::ReleaseDisksFromRails() {
+    int released = 0;
+    for (const char* tag : {DiskController::LEFT_CONTAINER_TAG, DiskController::RIGHT_CONTAINER_TAG}) {
+        platform::GameObject* container = platform::FindWithTag(tag);
+        if (!container) continue;
+        for (std::size_t i = 0; i < container->ChildCount(); ++i) {
+            auto* collider = container->Child(i).GetComponent<platform::BoxCollider>();
+            if (!collider) continue;
+            if (!collider->IsTrigger()) ++released;
+            collider->SetIsTrigger(true);
+        }
+    }
+    // Every collider of the runner that leaves the rail end runs the release; only the first finds solid
+    // disks.
+    if (released > 0)
+        platform::EventLog::Emit("disks_released", [&] { return platform::Json{{"count", released}}; });
+}
 
 }  // namespace Kelvra::Controller

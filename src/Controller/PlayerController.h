@@ -5,6 +5,7 @@
 #include "Controller/CameraController.h"
 #include "Dialogs/DialogId.h"
 #include "platform/core/Animator.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +23,21 @@ public:
     static constexpr float MAX_PUSH_SPEED = 16.0f;
     static constexpr platform::Vec3 PUSH_FORCE{0, 0, 100};
     static constexpr const char* FALLBACK_STAGE = "Stage/Stage_1";
+    // Aiming: moving the finger up by 2 pixels raises the arms by 1 degree, between 0 and 90.
+    static constexpr float AIM_DEGREES_PER_PIXEL = 0.5f;
+    static constexpr float MIN_ARM_ANGLE = 0.0f;
+    static constexpr float MAX_ARM_ANGLE = 90.0f;
+    static constexpr float GOAL_ARM_ANGLE = 60.0f;
+    // The plus-one indicator rises from -88 to -48 and fades out.
+    static constexpr float PLUS_ONE_START_Y = -88.0f;
+    static constexpr float PLUS_ONE_RISE = 40.0f;
+    static constexpr float PLUS_ONE_SECONDS = 0.6f;
+    // The field of view widens by 4 degrees a disk once the larger stack holds more than 3.
+    static constexpr float BASE_FIELD_OF_VIEW = 70.0f;
+    static constexpr float MAX_FIELD_OF_VIEW = 100.0f;
+    static constexpr float FIELD_OF_VIEW_PER_DISK = 4.0f;
+    static constexpr std::int32_t DISKS_BEFORE_WIDENING = 3;
+    static constexpr float FIELD_OF_VIEW_SECONDS = 0.3f;
 
     platform::Handle<CameraController> cameraController;
     platform::Handle<platform::GameObject> playerParentObject;
@@ -72,11 +88,19 @@ public:
     platform::Sequence HitEndWall();
     platform::Sequence EndWithoutStage();
 
-    // Disks and aiming; their rules come with the disks.
+    // Disks and aiming.
     platform::Sequence AimOperation();
     void CorrectDisk();
     void CameraFoV();
     void ReleaseDisksFromRails();
+
+    // The angle last applied to the arms, where the next touch starts aiming from.
+    float ArmAngle() const { return armAngle_; }
+    // An angle within 0 and 90; anything not above 0, NaN included, becomes 0.
+    static float ClampArmAngle(float degrees);
+    static float FieldOfViewFor(std::int32_t largerStack);
+    // How far an arm is raised above the horizontal, in signed degrees, read from its local rotation.
+    static float RaisedAngleOf(const platform::GameObject& arm, bool isLeftArm);
 
 private:
     void PushForward();
@@ -88,6 +112,10 @@ private:
     static bool ConsumeTapGuard();
     // A touch whose press went to an interface button is the button's, accepted or not.
     static bool PressWentToButton();
+    void ApplyArmAngle(float degrees);
+    platform::Camera* MainCamera() const;
+
+    float armAngle_ = MIN_ARM_ANGLE;
 };
 
 }  // namespace Kelvra::Controller

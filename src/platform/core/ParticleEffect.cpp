@@ -17,6 +17,12 @@ void ParticleEffect::Play() {
     if (playing_ && loop_) return;
     playing_ = true;
     emitCarry_ = 0;
+    // A looping effect holds about its burst plus a lifetime's worth of emission: room for them now, so
+    // the frames it plays in do not allocate.
+    if (loop_) {
+        const double steady = std::max(0, count_) + std::max(0.0f, rate_) * std::max(0.0f, lifetime_) + 1;
+        particles_.reserve(static_cast<std::size_t>(std::min(steady, static_cast<double>(kMaxParticles))));
+    }
     EventLog::Emit("particle_played", [&] { return Json{{"object", gameObject().Path()}}; });
     Emit(count_);
 }

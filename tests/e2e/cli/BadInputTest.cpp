@@ -219,8 +219,9 @@ TEST(BrokenContent, AStageThatCannotLoadIsNamedAndTheGameGoesOn) {
         std::filesystem::copy(DISKRIDER_ASSET_DIR, game.dir.path() / "assets", std::filesystem::copy_options::recursive);
         c.breakIt(game.dir);
         const auto events = game.dir.path() / "events.jsonl";
-        std::string arguments = "--headless --max-frames 200 --assets " + (game.dir.path() / "assets").string() +
-                                " --events " + events.string();
+        // The main scene switches log lines off when it starts; --verbose keeps the one this test reads.
+        std::string arguments = "--headless --verbose --max-frames 200 --assets " +
+                                (game.dir.path() / "assets").string() + " --events " + events.string();
         for (const auto& word : c.extra) arguments += " " + word;
         const auto result = game.Run(arguments);
         EXPECT_EQ(result.exitCode, 0) << result.output;

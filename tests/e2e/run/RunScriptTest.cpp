@@ -8,54 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "e2e/run/HeadlessRun.h"
 
 namespace {
 
+using e2etest::HeadlessRun;
+using e2etest::ScriptText;
 using platform::Json;
-
-// One headless run of the real executable in a fresh data folder; the event log and state are read back.
-// A negative frame count keeps the executable's own limit.
-struct HeadlessRun {
-    std::vector<Json> events;
-    Json state;
-    int exitCode = -1;
-
-    HeadlessRun(const std::string& script, int maxFrames, const std::vector<std::string>& extra = {}) {
-        std::random_device random;
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("diskrider_e2e_run_" + std::to_string(random()));
-        std::filesystem::create_directories(dir / "data");
-        std::ofstream(dir / "script.txt") << script;
-        std::string command = std::string(DISKRIDER_EXE) + " --headless --assets " + DISKRIDER_ASSET_DIR +
-                              " --data-dir " + (dir / "data").string() + " --script " +
-                              (dir / "script.txt").string() + " --events " + (dir / "events.jsonl").string() +
-                              " --state " + (dir / "state.json").string();
-        if (maxFrames >= 0) command += " --max-frames " + std::to_string(maxFrames);
-        for (const auto& word : extra) command += " " + word;
-        command += " > " + (dir / "out.txt").string() + " 2>&1";
-        exitCode = std::system(command.c_str());
-        std::ifstream log(dir / "events.jsonl");
-        for (std::string line; std::getline(log, line);)
-            if (!line.empty()) events.push_back(Json::parse(line, nullptr, false));
-        std::ifstream stateFile(dir / "state.json");
-        state = Json::parse(stateFile, nullptr, false);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    // Index of the first line from `from` on with that event and fields; -1 when there is none.
-    int Find(const std::string& event, const Json& fields = Json::object(), int from = 0) const {
-        for (int i = from; i < static_cast<int>(events.size()); ++i) {
-            if (events[i].value("event", "") != event) continue;
-            bool match = true;
-            for (auto it = fields.begin(); it != fields.end(); ++it)
-                match = match && events[i].value(it.key(), Json()) == it.value();
-            if (match) return i;
-        }
-        return -1;
-    }
-};
 
 const char* kTap = "10 down 540 960\n14 up\n";
 
@@ -86,8 +45,8 @@ std::vector<std::string> RunLines(const std::vector<Json>& events) {
 }
 
 // Both counters are saved before the result dialog opens, because the dialog reads them while it is set up.
-TEST(RunScript, ATapRunsStageOneToTheGoalBlockAndOpensTheResult) {
-    HeadlessRun run(kTap, -1);
+TEST(RunScript, StageOneWithItsDragRunsToTheGoalBlockAndOpensTheResult) {
+    HeadlessRun run(ScriptText("stage_1_win"), 900);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_GE(run.Find("stage", {{"path", "Stage/Stage_1"}}), 0);
     EXPECT_EQ(RunLines(run.events), (std::vector<std::string>{
@@ -187,7 +146,19 @@ TEST(RunScript, TheStateShowsTheOpenDialogsTheLanguageTheCameraAndTheEngine) {
     EXPECT_TRUE(run.state["camera"]["fieldOfView"].is_number()) << run.state["camera"].dump();
     EXPECT_EQ(run.state["camera"]["position"].size(), 3u);
     EXPECT_EQ(run.state["engine"],
-              (Json{{"targetFrameRate", 60}, {"logRequested", true}, {"logEnabled", true}}));
+              (Json{{"targetFrameRate", 60}, {"logRequested", false}, {"logEnabled", true}}))
+        << "the camera controller asked for no log lines; --verbose keeps them";
+}
+
+// The main scene switches log lines off for the rest of the process unless --verbose keeps them on.
+TEST(RunScript, TheMainSceneSwitchesLogLinesOffUnlessVerbose) {
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        HeadlessRun run("", 5, verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.state["engine"]["logRequested"], false);
+        EXPECT_EQ(run.state["engine"]["logEnabled"], verbose);
+    }
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "AppUtil.h"
+#include "Controller/PlayerController.h"
+#include "diskrider/Script.h"
 #include "EncryptedPrefs.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
@@ -27,6 +33,14 @@
 #include "platform/ui/UiComponents.h"
 
 namespace runtest {
+
+// A script of tests/data/scripts, such as "stage_1_win".
+inline std::string ScriptText(const std::string& name) {
+    std::ifstream file(std::filesystem::path(DISKRIDER_TEST_DATA_DIR) / "scripts" / (name + ".txt"));
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 // The main scene of the real content in a fresh engine with physics and tweens, preferences in memory
 // and the event log collected; each world starts as a new process of the game would.
@@ -87,7 +101,32 @@ public:
         Frames(1);
     }
     platform::Input& input() { return engine->input(); }
+    // Plays a headless input script (its down, move and up lines) from the next frame on, the way the
+    // headless driver does: a line of frame f acts just before frame f runs. Stops after maxFrames frames or
+    // once `done` holds; returns the frames run.
+    int PlayScript(const std::string& text, int maxFrames, const std::function<bool()>& done) {
+        const ScriptParseResult script = ParseScript(text);
+        if (!script.error.empty()) throw std::runtime_error(script.error);
+        std::size_t next = 0;
+        int frames = 0;
+        while (frames < maxFrames && !done()) {
+            const auto frame = static_cast<int>(engine->FrameCount()) + 1;
+            for (; next < script.commands.size() && script.commands[next].frame <= frame; ++next) {
+                const ScriptCommand& command = script.commands[next];
+                const auto number = [&](std::size_t i) { return std::stof(command.args.at(i)); };
+                if (command.name == "down") input().PushDown({number(0), number(1)});
+                if (command.name == "move") input().PushMove({number(0), number(1)});
+                if (command.name == "up") input().PushUp(input().Position());
+            }
+            Frames(1);
+            ++frames;
+        }
+        return frames;
+    }
 
+    Kelvra::Controller::PlayerController* Runner() {
+        return engine->FindObjectOfType<Kelvra::Controller::PlayerController>();
+    }
     Kelvra::Model::Player& Player() { return Kelvra::Manager::PlayerDataManager::Instance()->Player(); }
     Kelvra::Manager::DialogManager& Dialogs() { return *Kelvra::Manager::DialogManager::Instance(); }
     bool Logged(const std::string& event) const { return Index(event) >= 0; }

@@ -59,6 +59,7 @@ TEST(VirtualTime, SixtyHeadlessFramesMeasureAtLeastOneSecond) {
 }
 
 TEST(LogSwitch, KeptOnLinesStayOnWhateverIsAsked) {
+    platform::Log::KeepOn(false);  // the test program keeps lines on; this test takes the switch itself
     platform::Log::SetEnabled(false);
     EXPECT_FALSE(platform::Log::Enabled());
     platform::Log::KeepOn(true);
@@ -69,6 +70,7 @@ TEST(LogSwitch, KeptOnLinesStayOnWhateverIsAsked) {
     platform::Log::SetEnabled(true);
     EXPECT_TRUE(platform::Log::Enabled());
     EXPECT_TRUE(platform::Log::Requested());
+    platform::Log::KeepOn(true);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "Controller/CameraController.h"
+
+#include "EncryptedPrefs.h"
+#include "Localize.h"
+#include "Util/Constants.h"
+#include "platform/core/Diagnostics.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace Kelvra::Controller {
+
+void CameraController::OnCreate() {
+    // Every load of the main scene rereads the texts.
+    Localize::Instance().LoadDictionary();
+    platform::Log::SetEnabled(false);
+}
+
+void CameraController::OnStart() {
+    _mainCamera = platform::Handle<platform::Camera>(GetComponent<platform::Camera>());
+    if (platform::GameObject* reference = ball.Get()) {
+        const platform::Vec3 ballPosition = reference->transform().Position();
+        defaultBallPosition = ballPosition;
+        offset = transform().Position() - ballPosition;
+        maxPosition = ballPosition.z + SCROLL_POSITION_Z;
+        minPosition = ballPosition.z - SCROLL_POSITION_Z;
+    } else {
+        platform::Log::Error(
+            "camera controller on '{}' has no reference object; its window stays at {} to {}",
+            gameObject().Path(), minPosition, maxPosition);
+    }
+    platform::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+    nextCheckpoint = EncryptedPrefs::LoadInt(Util::Constants::KEY::GOAL_CHECKPOINT, DEFAULT_CHECKPOINT);
+    platform::EventLog::Emit("camera_started", [] {
+        return platform::Json{{"nextCheckpoint", nextCheckpoint},
+                              {"targetFrameRate", platform::Time::TargetFrameRate()}};
+    });
+}
+
+}  // namespace Kelvra::Controller
