@@ -11,6 +11,7 @@
 #include "../../apps/diskrider/window/WindowControls.h"
 #include "AppUtil.h"
 #include "platform/core/Component.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
@@ -172,33 +173,60 @@ TEST_F(Controls, F11AsksForFullScreenAndClosingTheWindowQuits) {
     EXPECT_EQ(controls_.Handle(quit, engine_, kGeometry, 0), WindowControls::Outcome::Quit);
 }
 
-// The real game: a key press on the title screen starts the run, as a tap does.
-TEST(KeysInTheGame, SpaceOnTheTitleScreenStartsTheRun) {
+// The real game: a key press on the title screen starts the run, as a tap does, and the arrow keys
+// then turn the runner's arms.
+TEST(KeysInTheGame, SpaceStartsTheRunAndTheArrowsTurnTheArms) {
     std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "diskrider_keys_in_the_game";
     std::filesystem::remove_all(data);
     AppOptions options;
     options.headless = true;
     options.assets = DISKRIDER_ASSET_DIR;
     options.dataDir = data;
-    GameApp app(options);
-    ASSERT_TRUE(app.Start());
-    WindowControls controls([] { return static_cast<bool>(AppUtil::IS_PLAYING); });
-    platform::render::GameArea area{0, 0, 1080, 1920};
-    app.engine().input().SetScreenSize({1080, 1920});
-    auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            controls.BeforeFrame(app.engine(), area, i * kFrame, kFrame);
-            app.Frame(kFrame);
-        }
-    };
-    frames(10);
-    controls.Handle(Key(SDL_KEYDOWN, SDLK_DOWN), app.engine(), {{1080, 1920}, {1080, 1920}, area}, 0);
-    frames(10);
-    EXPECT_FALSE(AppUtil::IS_PLAYING) << "an arrow key started the run";
-    controls.Handle(Key(SDL_KEYUP, SDLK_DOWN), app.engine(), {{1080, 1920}, {1080, 1920}, area}, 0);
-    controls.Handle(Key(SDL_KEYDOWN, SDLK_SPACE), app.engine(), {{1080, 1920}, {1080, 1920}, area}, 0);
-    frames(5);
-    EXPECT_TRUE(AppUtil::IS_PLAYING);
+    std::vector<platform::Json> events;
+    platform::EventLog::SetSink(
+        [&](const std::string& line) { events.push_back(platform::Json::parse(line)); });
+    {
+        GameApp app(options);
+        ASSERT_TRUE(app.Start());
+        WindowControls controls([] { return static_cast<bool>(AppUtil::IS_PLAYING); });
+        const platform::render::GameArea area{0, 0, 1080, 1920};
+        const WindowGeometry geometry{{1080, 1920}, {1080, 1920}, area};
+        app.engine().input().SetScreenSize({1080, 1920});
+        double now = 0;
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i, now += kFrame) {
+                controls.BeforeFrame(app.engine(), area, now, kFrame);
+                app.Frame(kFrame);
+            }
+        };
+        auto angles = [&] {
+            std::vector<float> seen;
+            for (const auto& line : events)
+                if (line["event"] == "arm_angle") seen.push_back(line["angle"].get<float>());
+            return seen;
+        };
+        frames(10);
+        controls.Handle(Key(SDL_KEYDOWN, SDLK_DOWN), app.engine(), geometry, now);
+        frames(10);
+        EXPECT_FALSE(AppUtil::IS_PLAYING) << "an arrow key started the run";
+        controls.Handle(Key(SDL_KEYUP, SDLK_DOWN), app.engine(), geometry, now);
+        controls.Handle(Key(SDL_KEYDOWN, SDLK_SPACE), app.engine(), geometry, now);
+        frames(5);
+        ASSERT_TRUE(AppUtil::IS_PLAYING);
+        EXPECT_TRUE(angles().empty());
+
+        controls.Handle(Key(SDL_KEYDOWN, SDLK_UP), app.engine(), geometry, now);
+        frames(20);
+        controls.Handle(Key(SDL_KEYUP, SDLK_UP), app.engine(), geometry, now);
+        frames(2);
+        const std::vector<float> up = angles();
+        ASSERT_FALSE(up.empty()) << "the Up arrow did not turn the arms";
+        EXPECT_GT(up.back(), up.front());
+        controls.Handle(Key(SDL_KEYDOWN, SDLK_DOWN), app.engine(), geometry, now);
+        frames(10);
+        EXPECT_LT(angles().back(), up.back()) << "the Down arrow did not turn the arms back down";
+    }
+    platform::EventLog::SetSink(nullptr);
     std::filesystem::remove_all(data);
 }
 

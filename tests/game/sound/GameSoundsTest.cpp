@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GameSounds.h"
 #include "diskrider/GameApp.h"
+#include "diskrider/ScriptPlayer.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -72,14 +75,17 @@ struct HeardGame {
         app = std::make_unique<GameApp>(options, std::move(hooks));
         started = app->Start();
     }
-    // A tap at the centre of the screen, then frames until the run has ended or the limit.
-    void PlayOneRun(int frames) {
-        auto& input = app->engine().input();
+    // A tap at the centre of the screen (or a script of inputs), then that many frames.
+    void PlayOneRun(int frames, const std::string& script = "10 down 540 960\n14 up\n") {
+        ScriptPlayer player(app->engine());
+        ASSERT_EQ(player.LoadText(script), "");
         for (int frame = 1; frame <= frames; ++frame) {
-            if (frame == 10) input.PushDown({540, 960});
-            if (frame == 14) input.PushUp({540, 960});
+            ASSERT_EQ(player.BeforeFrame(frame, {1, 1}), "");
             app->Frame(1.0f / 60.0f);
         }
+    }
+    int Count(const std::string& effect) const {
+        return static_cast<int>(std::count(speaker->Effects().begin(), speaker->Effects().end(), effect));
     }
     TempDir data;
     platform::RecordingSpeaker* speaker = nullptr;
@@ -87,13 +93,33 @@ struct HeardGame {
     bool started = false;
 };
 
-TEST(GameSounds, AWonRunSoundsTheTapTheGoalAndTheWinOverTheMusic) {
-    HeardGame game;
-    ASSERT_TRUE(game.started);
-    ASSERT_NE(game.speaker, nullptr);
-    EXPECT_EQ(game.speaker->Playing(), "Audio/music");
-    game.PlayOneRun(600);
-    EXPECT_EQ(game.speaker->Effects(), (std::vector<std::string>{"Audio/tap", "Audio/goal", "Audio/win"}));
+TEST(GameSounds, ARunSoundsItsTapDisksRailsGoalAndEnding) {
+    std::ifstream file(std::string(DISKRIDER_TEST_DATA_DIR) + "/scripts/stage_1_win.txt");
+    std::stringstream winning;
+    winning << file.rdbuf();
+    ASSERT_FALSE(winning.str().empty());
+    struct Case {
+        const char* name;
+        std::string script;
+        int disks;
+        bool rails;
+        const char* ending;
+    };
+    for (const Case& c : {Case{"the winning drags", winning.str(), 6, true, "Audio/win"},
+                          Case{"a tap and no drag", "10 down 540 960\n14 up\n", 6, false, "Audio/loss"}}) {
+        HeardGame game;
+        ASSERT_TRUE(game.started);
+        ASSERT_NE(game.speaker, nullptr);
+        EXPECT_EQ(game.speaker->Playing(), "Audio/music");
+        game.PlayOneRun(900, c.script);
+        const std::vector<std::string>& effects = game.speaker->Effects();
+        ASSERT_FALSE(effects.empty()) << c.name;
+        EXPECT_EQ(effects.front(), "Audio/tap") << c.name;
+        EXPECT_EQ(effects.back(), c.ending) << c.name;
+        EXPECT_EQ(game.Count("Audio/disk_collect"), c.disks) << c.name;
+        EXPECT_EQ(game.Count("Audio/rail_grind") > 0, c.rails) << c.name;
+        EXPECT_EQ(game.Count("Audio/goal"), c.rails ? 1 : 0) << c.name;
+    }
 }
 
 TEST(GameSounds, TheStoredSwitchesAndASilentDeviceAreRespected) {
