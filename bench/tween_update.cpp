@@ -21,7 +21,7 @@ void BM_AdvanceLocalMoves(benchmark::State& state) {
         for (auto* stack : stacks)
             platform::DoLocalMoveY(*stack, -1.0f, 0.45f).SetRelative().SetEase(platform::Ease::OutBounce);
         state.ResumeTiming();
-        for (int frame = 0; frame < 30; ++frame) tweens.AdvanceTweens(1.0f / 60.0f);
+        for (int frame = 0; frame < 30; ++frame) tweens.TweensStep(1.0f / 60.0f);
     }
     state.SetItemsProcessed(state.iterations() * count * 30);
 }
@@ -35,7 +35,7 @@ void BM_StartAndKill(benchmark::State& state) {
     for (auto _ : state) {
         platform::TweenHandle tween = platform::DoLocalMoveY(stack, -1.0f, 0.45f);
         tween.Kill();
-        tweens.AdvanceTweens(1.0f / 60.0f);
+        tweens.TweensStep(1.0f / 60.0f);
     }
 }
 BENCHMARK(BM_StartAndKill);

@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/ui/UiComponents.h"
 

@@ -16,8 +16,9 @@ RunFlag& RunFlag::operator=(bool value) {
 }
 
 TouchInfo AppUtil::GetTouch() {
-    if (!platform::Engine::HasCurrent()) return TouchInfo::None;
-    switch (platform::Input::Current().Phase()) {
+    const platform::Input* input = platform::CurrentInput();
+    if (!input) return TouchInfo::None;
+    switch (input->Phase()) {
         case platform::PointerPhase::Began:
             return TouchInfo::Began;
         case platform::PointerPhase::Moved:
@@ -35,12 +36,13 @@ TouchInfo AppUtil::GetTouch() {
 }
 
 platform::Vec2 AppUtil::GetTouchPosition() {
-    if (!platform::Engine::HasCurrent()) return {0, 0};
-    return platform::Input::Current().Position();
+    const platform::Input* input = platform::CurrentInput();
+    return input ? input->Position() : platform::Vec2{0, 0};
 }
 
 bool AppUtil::IsTouchHeld() {
-    return platform::Engine::HasCurrent() && platform::Input::Current().Primary().pressed;
+    const platform::Input* input = platform::CurrentInput();
+    return input && input->Primary().pressed;
 }
 
 void AppUtil::ResetFlags() {

@@ -23,7 +23,7 @@
 #include "UI/ButtonSound.h"
 #include "UI/ButtonVibration.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/ui/UiComponents.h"
 

@@ -15,7 +15,7 @@
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -27,7 +27,7 @@ namespace {
 using platform::Json;
 
 Kelvra::Model::Player* Record() {
-    auto* manager = platform::Engine::HasCurrent() ? Kelvra::Manager::PlayerDataManager::Instance() : nullptr;
+    auto* manager = Kelvra::Manager::PlayerDataManager::Instance();
     return manager ? manager->player.Get() : nullptr;
 }
 
@@ -38,15 +38,13 @@ Json RecordValue(std::int32_t (Kelvra::Model::Player::*counter)() const) {
 }
 
 Kelvra::Controller::PlayerController* Runner() {
-    return platform::Engine::HasCurrent()
-               ? platform::Engine::Current().FindObjectOfType<Kelvra::Controller::PlayerController>()
-               : nullptr;
+    return platform::FindObjectOfType<Kelvra::Controller::PlayerController>();
 }
 
 // The names of a container's disks in slot order (by their distance along the stack).
 Json StackNames(std::string_view containerTag) {
     Json names = Json::array();
-    platform::GameObject* container = platform::Engine::Current().FindWithTag(containerTag);
+    platform::GameObject* container = platform::FindWithTag(containerTag);
     if (!container) return names;
     std::vector<std::pair<float, std::string>> disks;
     for (std::size_t i = 0; i < container->ChildCount(); ++i) {
@@ -61,10 +59,10 @@ Json StackNames(std::string_view containerTag) {
 }
 
 Json DiskState() {
-    if (!platform::Engine::HasCurrent()) return Json(nullptr);
+    if (!platform::CurrentEngine()) return Json(nullptr);
     int loose = 0;
     int broken = 0;
-    for (DiskController* disk : platform::Engine::Current().FindObjectsOfType<DiskController>()) {
+    for (DiskController* disk : platform::FindObjectsOfType<DiskController>()) {
         const platform::GameObject* parent = disk->gameObject().Parent();
         const bool carried = parent && (parent->CompareTag(DiskController::LEFT_CONTAINER_TAG) ||
                                         parent->CompareTag(DiskController::RIGHT_CONTAINER_TAG));
@@ -81,9 +79,9 @@ Json DiskState() {
 
 Json CameraState() {
     using Kelvra::Controller::CameraController;
-    if (!platform::Engine::HasCurrent()) return Json(nullptr);
+    if (!platform::CurrentEngine()) return Json(nullptr);
     const platform::Camera* camera = platform::Camera::Main();
-    const CameraController* controller = platform::Engine::Current().FindObjectOfType<CameraController>();
+    const CameraController* controller = platform::FindObjectOfType<CameraController>();
     if (!camera && !controller) return Json(nullptr);
     Json state = Json::object();
     if (camera) {
@@ -119,16 +117,13 @@ void RegisterGameStateSections() {
     });
     platform::StateDump::Register("dialogs", [] {
         Json open = Json::array();
-        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
-        if (dialogs)
-            for (auto id : dialogs->OpenDialogIds())
-                open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
+        if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
+            for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
     });
     platform::StateDump::Register("interface", [] {
         Json open = Json::object();
-        auto* dialogs = platform::Engine::HasCurrent() ? Kelvra::Manager::DialogManager::Instance() : nullptr;
-        if (dialogs)
+        if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
             for (auto id : dialogs->OpenDialogIds())
                 if (platform::GameObject* dialog = dialogs->GetDialog(id))
                     open[dialog->Name()] = platform::DescribeInterface(*dialog);
@@ -138,11 +133,9 @@ void RegisterGameStateSections() {
     // The main camera's view and place, and the camera controller's window and checkpoint.
     platform::StateDump::Register("camera", CameraState);
     platform::StateDump::Register("engine", [] {
-        return Json{
-            {"targetFrameRate",
-             platform::Engine::HasCurrent() ? Json(platform::Time::TargetFrameRate()) : Json(nullptr)},
-            {"logRequested", platform::Log::Requested()},
-            {"logEnabled", platform::Log::Enabled()}};
+        return Json{{"targetFrameRate", platform::Time::TargetFrameRate()},
+                    {"logRequested", platform::Log::Requested()},
+                    {"logEnabled", platform::Log::Enabled()}};
     });
     platform::StateDump::Register("level_count",
                                   [] { return RecordValue(&Kelvra::Model::Player::LevelCount); });

@@ -157,8 +157,7 @@ std::string Localize::Language() {
 void Localize::SetLanguage(std::string code) {
     if (code == language) return;
     language = std::move(code);
-    if (!platform::Engine::HasCurrent()) return;
-    for (LocalizeText* text : platform::Engine::Current().FindObjectsOfType<LocalizeText>())
+    for (LocalizeText* text : platform::FindObjectsOfType<LocalizeText>())
         if (text->IsActiveAndEnabled()) text->OnLocalize();
 }
 

@@ -3,7 +3,7 @@
 #include "Localize.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/TextMesh.h"
+#include "platform/scene/TextMesh.h"
 
 void LocalizeText3D::OnLocalize() {
     auto* label = GetComponent<platform::TextMesh>();

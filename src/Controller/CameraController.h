@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/core/Camera.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"

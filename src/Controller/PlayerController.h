@@ -4,8 +4,8 @@
 
 #include "Controller/CameraController.h"
 #include "Dialogs/DialogId.h"
-#include "platform/core/Animator.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

@@ -110,7 +110,7 @@ void DialogManager::Clear() {
     dialogs.clear();
     for (const Entry& entry : closing) {
         if (platform::GameObject* object = entry.second.Get()) {
-            if (platform::Engine::HasCurrent() && !object->IsBeingDestroyed()) platform::Destroy(*object);
+            if (!object->IsBeingDestroyed()) platform::Destroy(*object);
         }
         EmitDialogEvent("dialog_hidden", entry.first);
     }

@@ -7,7 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/TextMesh.h"
+#include "platform/scene/TextMesh.h"
 #include "platform/ui/Text.h"
 
 namespace Kelvra::Manager {

@@ -8,12 +8,15 @@ namespace Kelvra::Util {
 template <class T>
 class Singleton : public platform::Component {
 public:
-    // The cached instance; looked up again when it is empty or its component has been destroyed,
-    // so after a scene load it moves on to the new scene's component by itself.
+    // The cached instance; looked up again when it is empty, its component is being destroyed or it
+    // was found in another engine's scene, so after a scene load it moves on to the new scene's
+    // component by itself.
     static T* Instance() {
+        const platform::Engine* engine = platform::CurrentEngine();
         T* cached = instance.Get();
-        if (!cached || cached->IsBeingDestroyed()) {
-            instance = platform::Handle<T>(platform::Engine::HasCurrent() ? platform::FindObjectOfType<T>() : nullptr);
+        if (!cached || cached->IsBeingDestroyed() || instanceEngine != engine) {
+            instance = platform::Handle<T>(platform::FindObjectOfType<T>());
+            instanceEngine = engine;
             cached = instance.Get();
         }
         return cached;
@@ -25,6 +28,7 @@ public:
 
 private:
     static inline platform::Handle<T> instance;
+    static inline const platform::Engine* instanceEngine = nullptr;
 };
 
 }  // namespace Kelvra::Util

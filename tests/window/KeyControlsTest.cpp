@@ -53,7 +53,7 @@ SDL_Event Mouse(Uint32 type, int x, int y) {
 class StandInArms : public platform::Component {
 public:
     void OnFrame() override {
-        const platform::Input& input = platform::Input::Current();
+        const platform::Input& input = *platform::CurrentInput();
         phases.push_back(input.Phase());
         if (input.Phase() == PointerPhase::Began) {
             origin = input.Position().y;

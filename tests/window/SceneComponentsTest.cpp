@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/Animator.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/ParticleEffect.h"
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/ParticleEffect.h"
+#include "platform/scene/SceneComponents.h"
 
 namespace {
 

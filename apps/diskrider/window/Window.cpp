@@ -197,7 +197,7 @@ int RunWindow(const AppOptions& options) {
         // drawn while the window can be seen.
         if (controls.Paused() && !screenshot) {
             if (!controls.Hidden()) {
-                renderer.Draw();
+                renderer.DrawingStep();
                 window->Swap();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(controls.Hidden() ? 100 : 16));

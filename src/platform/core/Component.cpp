@@ -7,21 +7,23 @@ namespace platform {
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->Name(); }
 
-bool Component::IsBeingDestroyed() const { return destroying_ || (owner_ && owner_->IsBeingDestroyed()); }
+bool Component::IsObjectBeingDestroyed() const { return owner_ && owner_->IsBeingDestroyed(); }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
 
 void Component::StartSequence(std::string name, Sequence sequence) {
-    Engine::Current().StartSequence(*this, std::move(name), std::move(sequence));
+    Engine::Current().scheduler().StartSequence(*this, std::move(name), std::move(sequence));
 }
-void Component::StopSequence(std::string_view name) { Engine::Current().StopSequence(*this, name); }
-void Component::StopAllSequences() { Engine::Current().StopAllSequences(*this); }
+void Component::StopSequence(std::string_view name) { Engine::Current().scheduler().StopSequence(*this, name); }
+void Component::StopAllSequences() { Engine::Current().scheduler().StopAllSequences(*this); }
 bool Component::IsSequenceRunning(std::string_view name) const {
-    return Engine::Current().IsSequenceRunning(*this, name);
+    return Engine::Current().scheduler().IsSequenceRunning(*this, name);
 }
 void Component::CallLater(std::string name, double seconds, std::function<void()> action) {
-    Engine::Current().CallLater(*this, std::move(name), seconds, std::move(action));
+    Engine& engine = Engine::Current();
+    engine.scheduler().CallLater(*this, std::move(name), engine.GameTime() + seconds, engine.FrameCount(),
+                                 std::move(action));
 }
-void Component::CancelCall(std::string_view name) { Engine::Current().CancelCall(*this, name); }
+void Component::CancelCall(std::string_view name) { Engine::Current().scheduler().CancelCall(*this, name); }
 
 }  // namespace platform

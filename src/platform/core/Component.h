@@ -28,9 +28,13 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     bool IsActiveAndEnabled() const;
-    // Destroy was asked for this component or its object; it goes at the end of the frame.
-    bool IsBeingDestroyed() const;
-    bool IsMarkedForDestroy() const { return destroying_; }
+    // Destroy was asked for this component or for its object (or one above); it goes at the end of the
+    // frame and, until then, hears no hook but OnDestroyed.
+    bool IsBeingDestroyed() const { return IsComponentBeingDestroyed() || IsObjectBeingDestroyed(); }
+    // Destroy was asked for this component itself.
+    bool IsComponentBeingDestroyed() const { return destroyPending_; }
+    // Destroy was asked for its object or one above it.
+    bool IsObjectBeingDestroyed() const;
 
     template <class T>
     T* GetComponent() const;
@@ -62,11 +66,12 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Scheduler;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool destroying_ = false;
+    bool destroyPending_ = false;
     std::size_t engineIndex_ = SIZE_MAX;
 };
 

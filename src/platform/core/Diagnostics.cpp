@@ -28,6 +28,8 @@ void EventLog::SetFrameSource(std::function<std::uint64_t()> value) { frameSourc
 void EventLog::SetListener(std::function<void(std::string_view, const Json&)> value) {
     listener = std::move(value);
 }
+std::function<void(const std::string&)> EventLog::Sink() { return sink; }
+std::function<std::uint64_t()> EventLog::FrameSource() { return frameSource; }
 
 void StateDump::Register(std::string section, std::function<Json()> producer) {
     for (auto& entry : Sections()) {

@@ -29,6 +29,9 @@ public:
     static void SetFrameSource(std::function<std::uint64_t()> frame);
     // Hears every notice with its fields, whether a log is open or not (the window's sound cues).
     static void SetListener(std::function<void(std::string_view event, const Json& fields)> listener);
+    // The ones set now, so a test can put them back.
+    static std::function<void(const std::string& line)> Sink();
+    static std::function<std::uint64_t()> FrameSource();
 };
 
 // Sections of the state dump written at the end of a headless run.

@@ -9,6 +9,11 @@
 
 namespace platform {
 namespace {
+// The engines alive, the newest last: it is the current one, and when it goes the one before it is again.
+std::vector<Engine*>& Engines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 Engine* current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
 
@@ -18,18 +23,22 @@ void CollectTree(GameObject& object, std::vector<Handle<GameObject>>& out) {
 }
 }  // namespace
 
+EngineModule::~EngineModule() {
+    if (engine_) engine_->RemoveModule(*this);
+}
+
 Engine::Engine() : input_(std::make_unique<Input>()) {
-    if (current) Log::Warn("a second engine replaces the current one");
+    if (current) Log::Warn("a second engine replaces the current one until it goes");
+    Engines().push_back(this);
     current = this;
 }
 
 Engine::~Engine() {
-    for (auto& sequence : sequences_)
-        if (sequence.coroutine) sequence.coroutine.destroy();
-    sequences_.clear();
-    calls_.clear();
+    scheduler_.Clear();
     while (!roots_.empty()) DestroyNow(*roots_.back());
-    if (current == this) current = nullptr;
+    for (EngineModule* module : modules_) module->engine_ = nullptr;
+    std::erase(Engines(), this);
+    current = Engines().empty() ? nullptr : Engines().back();
 }
 
 Engine& Engine::Current() {
@@ -50,14 +59,32 @@ void Engine::Frame(float deltaTime) {
     StartPending();
     RunPhysics(deltaTime);
     input_->FixFrame();
-    for (EngineModule* module : modules_) module->InterfaceEvents();
-    RunFrameHooks();
-    ResumeSequences();
-    RunDelayedCalls();
-    for (EngineModule* module : modules_) module->AdvanceTweens(deltaTime);
-    for (EngineModule* module : modules_) module->Draw();
+    for (EngineModule* module : modules_) module->InterfaceEventsStep();
+    ForEachLiveComponent(true, [](Component& component) {
+        Guard(component, "OnFrame", [&] { component.OnFrame(); });
+    });
+    scheduler_.ResumeSequences(frameCount_, gameTime_);
+    scheduler_.RunDelayedCalls(frameCount_, gameTime_);
+    for (EngineModule* module : modules_) module->TweensStep(deltaTime);
+    for (EngineModule* module : modules_) module->DrawingStep();
     EndOfFrame();
     inFrame_ = false;
+}
+
+// The components that take part in the frame: created, enabled, on an active object, and not on their
+// way out. Those created during the visit wait for the next one.
+template <class F>
+void Engine::ForEachLiveComponent(bool startedOnly, F&& visit) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = components_[i];
+        if (!component || (startedOnly && !component->started_)) continue;
+        // IsActiveAndEnabled and IsBeingDestroyed, read in place: this runs for every component every frame.
+        const GameObject& owner = *component->owner_;
+        if (!component->enabled_ || component->destroyPending_ || !owner.activeInHierarchy_ || owner.destroyPending_)
+            continue;
+        visit(*component);
+    }
 }
 
 void Engine::StartPending() {
@@ -65,7 +92,8 @@ void Engine::StartPending() {
     for (std::size_t i = 0; i < toStart_.size(); ++i) {
         Component* component = toStart_[i].Get();
         if (!component || component->started_) continue;
-        if (!component->IsActiveAndEnabled()) continue;
+        // One on its way out never starts: a duplicate that removes itself as it is created.
+        if (!component->IsActiveAndEnabled() || component->IsBeingDestroyed()) continue;
         component->started_ = true;
         Guard(*component, "OnStart", [&] { component->OnStart(); });
     }
@@ -79,39 +107,35 @@ void Engine::RunPhysics(float deltaTime) {
     physicsTime_ += deltaTime;
     while (physicsTime_ + kTimeEpsilon >= Time::kFixedDeltaTime) {
         physicsTime_ -= Time::kFixedDeltaTime;
-        const std::size_t count = components_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* component = components_[i];
-            if (!component || !component->started_ || !component->IsActiveAndEnabled()) continue;
-            Guard(*component, "OnPhysicsStep", [&] { component->OnPhysicsStep(); });
-        }
+        ForEachLiveComponent(true, [](Component& component) {
+            Guard(component, "OnPhysicsStep", [&] { component.OnPhysicsStep(); });
+        });
         for (EngineModule* module : modules_) module->PhysicsStep(Time::kFixedDeltaTime);
-    }
-}
-
-void Engine::RunFrameHooks() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (!component || !component->started_ || !component->IsActiveAndEnabled()) continue;
-        Guard(*component, "OnFrame", [&] { component->OnFrame(); });
     }
 }
 
 void Engine::SetPaused(bool paused) {
     EventLog::Emit("app_paused", [&] { return Json{{"paused", paused}}; });
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (!component || !component->IsActiveAndEnabled()) continue;
-        Guard(*component, "OnPause", [&] { component->OnPause(paused); });
-    }
+    ForEachLiveComponent(false, [paused](Component& component) {
+        Guard(component, "OnPause", [&] { component.OnPause(paused); });
+    });
 }
 
-void Engine::RemoveModule(EngineModule& module) { std::erase(modules_, &module); }
+void Engine::AddModule(EngineModule& module) {
+    if (module.engine_) module.engine_->RemoveModule(module);
+    module.engine_ = this;
+    modules_.push_back(&module);
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (Component* component = components_[i]) module.OnComponentCreated(*component);
+}
 
-void Engine::NotifyStructureChanged() {
-    ++structureVersion_;
+void Engine::RemoveModule(EngineModule& module) {
+    if (module.engine_ != this) return;
+    module.engine_ = nullptr;
+    std::erase(modules_, &module);
+}
+
+void Engine::StructureChanged() {
     for (EngineModule* module : modules_) module->OnStructureChanged();
 }
 
@@ -133,12 +157,7 @@ std::vector<GameObject*> Engine::AdoptAll(std::vector<std::unique_ptr<GameObject
     std::vector<Handle<GameObject>> handles;
     for (auto& tree : trees) {
         GameObject& object = *tree;
-        tree->parent_ = parent;
-        if (parent) {
-            parent->children_.push_back(std::move(tree));
-        } else {
-            roots_.push_back(std::move(tree));
-        }
+        Attach(std::move(tree), parent);
         std::vector<Handle<GameObject>> objects;
         CollectTree(object, objects);
         for (auto& handle : objects) handle->inScene_ = true;
@@ -146,7 +165,6 @@ std::vector<GameObject*> Engine::AdoptAll(std::vector<std::unique_ptr<GameObject
         adopted.push_back(&object);
         handles.emplace_back(object);
     }
-    NotifyStructureChanged();
     for (auto& handle : handles)
         if (GameObject* object = handle.Get()) RunCreateTree(*object);
     return adopted;
@@ -157,7 +175,7 @@ void Engine::RunCreateTree(GameObject& root) {
     CollectTree(root, objects);
     for (auto& handle : objects) {
         GameObject* object = handle.Get();
-        if (!object || !object->ActiveInHierarchy() || object->destroying_) continue;
+        if (!object || !object->ActiveInHierarchy() || object->destroyPending_) continue;
         // Index loop: a creation hook may add components to its own object.
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
             Component& component = *object->components_[i];
@@ -173,35 +191,47 @@ void Engine::RunCreate(Component& component) {
     component.engineIndex_ = components_.size();
     components_.push_back(&component);
     toStart_.emplace_back(component);
+    Handle<Component> handle(component);
     Guard(component, "OnCreate", [&] { component.OnCreate(); });
+    for (std::size_t i = 0; i < modules_.size() && handle.IsAlive(); ++i) modules_[i]->OnComponentCreated(component);
 }
 
-void Engine::OnActivated(GameObject& object) { RunCreateTree(object); }
+void Engine::ComponentAdded(Component& component) { RunCreate(component); }
 
-void Engine::OnDeactivated(GameObject& object) {
-    // Sequences end when their object is deactivated.
-    std::vector<Handle<GameObject>> objects;
-    CollectTree(object, objects);
-    for (auto& handle : objects)
-        for (auto& component : handle->components_) StopAllSequences(*component);
+void Engine::ActivationChanged(GameObject& object, bool wasActive) {
+    if (!wasActive && object.ActiveInHierarchy()) RunCreateTree(object);
+    if (wasActive && !object.ActiveInHierarchy()) {
+        // Sequences end when their object is deactivated.
+        std::vector<Handle<GameObject>> objects;
+        CollectTree(object, objects);
+        for (auto& handle : objects)
+            for (auto& component : handle->components_) scheduler_.StopAllSequences(*component);
+    }
+    StructureChanged();
+}
+
+void Engine::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+    object->parent_ = parent;
+    auto& siblings = parent ? parent->children_ : roots_;
+    siblings.push_back(std::move(object));
 }
 
 void Engine::Destroy(GameObject& object) {
-    if (object.destroying_) return;
+    if (object.destroyPending_) return;
     std::vector<Handle<GameObject>> objects;
     CollectTree(object, objects);
-    for (auto& handle : objects) handle->destroying_ = true;
+    for (auto& handle : objects) handle->destroyPending_ = true;
     pendingObjectDestroys_.emplace_back(object);
 }
 
 void Engine::Destroy(Component& component) {
-    if (component.destroying_) return;
-    component.destroying_ = true;
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
     pendingComponentDestroys_.emplace_back(component);
 }
 
 void Engine::DestroyImmediate(GameObject& object) {
-    object.destroying_ = true;
+    object.destroyPending_ = true;
     DestroyNow(object);
 }
 
@@ -220,8 +250,8 @@ void Engine::RunDestroyedHooks(GameObject& object) {
 
 void Engine::EndSequencesOf(GameObject& object) {
     for (auto& component : object.components_) {
-        StopAllSequences(*component);
-        CancelCall(*component, {});
+        scheduler_.StopAllSequences(*component);
+        scheduler_.CancelCall(*component, {});
     }
     for (auto& child : object.children_) EndSequencesOf(*child);
 }
@@ -234,7 +264,7 @@ void Engine::ForgetComponent(Component& component) {
     component.engineIndex_ = SIZE_MAX;
 }
 
-std::unique_ptr<GameObject> Engine::DetachFromParent(GameObject& object) {
+std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == &object; });
     if (it == siblings.end()) return nullptr;
@@ -247,7 +277,7 @@ void Engine::DestroyNow(GameObject& object) {
     Handle<GameObject> handle(object);
     std::vector<Handle<GameObject>> objects;
     CollectTree(object, objects);
-    for (auto& h : objects) h->destroying_ = true;
+    for (auto& h : objects) h->destroyPending_ = true;
     RunDestroyedHooks(object);
     if (!handle.IsAlive()) return;  // a hook destroyed it already
     EndSequencesOf(object);
@@ -257,22 +287,20 @@ void Engine::DestroyNow(GameObject& object) {
         auto disposers = std::move(h->disposers_);
         for (auto& dispose : disposers) dispose();
     }
-    std::unique_ptr<GameObject> owned = DetachFromParent(object);
+    std::unique_ptr<GameObject> owned = Detach(object);
     owned.reset();
-    NotifyStructureChanged();
 }
 
 void Engine::DestroyComponentNow(Component& component) {
     Handle<Component> handle(component);
-    component.destroying_ = true;
+    component.destroyPending_ = true;
     if (component.created_) Guard(component, "OnDestroyed", [&] { component.OnDestroyed(); });
     if (!handle.IsAlive()) return;
-    StopAllSequences(component);
-    CancelCall(component, {});
+    scheduler_.StopAllSequences(component);
+    scheduler_.CancelCall(component, {});
     ForgetComponent(component);
     GameObject& owner = component.gameObject();
     std::erase_if(owner.components_, [&](auto& c) { return c.get() == &component; });
-    NotifyStructureChanged();
 }
 
 void Engine::CompactComponents() {
@@ -341,7 +369,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
 
 void Engine::VisitActive(const std::function<bool(GameObject&)>& visitor) const {
     std::function<bool(GameObject&)> walk = [&](GameObject& object) {
-        if (!object.ActiveInHierarchy() || object.destroying_) return false;
+        if (!object.ActiveInHierarchy() || object.destroyPending_) return false;
         if (visitor(object)) return true;
         for (auto& child : object.children_)
             if (walk(*child)) return true;
@@ -356,7 +384,7 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
     if (slash != std::string_view::npos) {
         const std::string_view rootName = nameOrPath.substr(0, slash);
         for (auto& root : roots_) {
-            if (root->Name() != rootName || !root->ActiveInHierarchy() || root->destroying_) continue;
+            if (root->Name() != rootName || !root->ActiveInHierarchy() || root->destroyPending_) continue;
             GameObject* found = root->FindChild(nameOrPath.substr(slash + 1));
             if (found && found->ActiveInHierarchy()) return found;
         }
@@ -388,128 +416,32 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     return found;
 }
 
-// ---------------------------------------------------------------- sequences
-
-void Engine::StartSequence(Component& owner, std::string name, Sequence sequence) {
-    if (!sequence.Valid()) return;
-    if (!owner.gameObject().ActiveInHierarchy()) {
-        Log::Warn("sequence '{}' not started: '{}' is inactive", name, owner.gameObject().Path());
-        return;
-    }
-    sequences_.push_back({Handle<Component>(owner), std::move(name), sequence.Release()});
-    Resume(sequences_.size() - 1);
-}
-
-void Engine::Resume(std::size_t index) {
-    Sequence::Handle coroutine = sequences_[index].coroutine;
-    Sequence::Handle outer = runningCoroutine_;
-    runningCoroutine_ = coroutine;
-    coroutine.resume();
-    runningCoroutine_ = outer;
-    // The vector may have grown while the sequence ran; find its entry again.
-    auto it = std::find_if(sequences_.begin(), sequences_.end(), [&](auto& s) { return s.coroutine == coroutine; });
-    if (it == sequences_.end()) return;
-    if (coroutine.done() || it->stopped) {
-        if (coroutine.done() && coroutine.promise().failure) {
-            try {
-                std::rethrow_exception(coroutine.promise().failure);
-            } catch (const std::exception& error) {
-                Log::Error("sequence '{}' failed: {}", it->name, error.what());
-            }
-        }
-        coroutine.destroy();
-        it->coroutine = {};
-    }
-}
-
-void Engine::ResumeSequences() {
-    const std::size_t count = sequences_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!sequences_[i].coroutine) continue;
-        Component* owner = sequences_[i].owner.Get();
-        if (!owner || !owner->gameObject().ActiveInHierarchy()) {
-            sequences_[i].coroutine.destroy();
-            sequences_[i].coroutine = {};
-            continue;
-        }
-        SequenceWait& wait = sequences_[i].coroutine.promise().wait;
-        if (frameCount_ <= wait.afterFrame) continue;
-        if (gameTime_ + kTimeEpsilon < wait.untilTime) continue;
-        if (wait.predicate && !wait.predicate()) continue;
-        Resume(i);
-    }
-    std::erase_if(sequences_, [](const RunningSequence& s) { return !s.coroutine; });
-}
-
-void Engine::StopSequence(const Component& owner, std::string_view name) {
-    for (auto& sequence : sequences_) {
-        if (!sequence.coroutine || sequence.owner.Get() != &owner || sequence.name != name) continue;
-        if (sequence.coroutine == runningCoroutine_) {
-            sequence.stopped = true;  // destroyed once it suspends
-            continue;
-        }
-        sequence.coroutine.destroy();
-        sequence.coroutine = {};
-    }
-}
-
-void Engine::StopAllSequences(const Component& owner) {
-    for (auto& sequence : sequences_) {
-        if (!sequence.coroutine || sequence.owner.Get() != &owner) continue;
-        if (sequence.coroutine == runningCoroutine_) {
-            sequence.stopped = true;
-            continue;
-        }
-        sequence.coroutine.destroy();
-        sequence.coroutine = {};
-    }
-}
-
-bool Engine::IsSequenceRunning(const Component& owner, std::string_view name) const {
-    return std::any_of(sequences_.begin(), sequences_.end(), [&](const RunningSequence& s) {
-        return s.coroutine && !s.stopped && s.owner.Get() == &owner && s.name == name;
-    });
-}
-
-void Engine::CallLater(Component& owner, std::string name, double seconds, std::function<void()> action) {
-    calls_.push_back({Handle<Component>(owner), std::move(name), gameTime_ + seconds, frameCount_, std::move(action)});
-}
-
-void Engine::CancelCall(const Component& owner, std::string_view name) {
-    for (auto& call : calls_)
-        if (call.owner.Get() == &owner && (name.empty() || call.name == name)) call.action = nullptr;
-}
-
-void Engine::RunDelayedCalls() {
-    const std::size_t count = calls_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!calls_[i].action) continue;
-        Component* owner = calls_[i].owner.Get();
-        if (!owner) {
-            calls_[i].action = nullptr;
-            continue;
-        }
-        if (frameCount_ <= calls_[i].afterFrame || gameTime_ + kTimeEpsilon < calls_[i].dueTime) continue;
-        if (!owner->gameObject().ActiveInHierarchy()) continue;
-        auto action = std::move(calls_[i].action);
-        calls_[i].action = nullptr;
-        Guard(*owner, "delayed call", action);
-    }
-    std::erase_if(calls_, [](const DelayedCall& c) { return !c.action; });
-}
-
 // ---------------------------------------------------------------- free functions
 
+Engine* CurrentEngine() { return current; }
+Input* CurrentInput() { return current ? &current->input() : nullptr; }
 GameObject& CreateGameObject(std::string name, GameObject* parent) {
     return Engine::Current().CreateObject(std::move(name), parent);
 }
-void Destroy(GameObject& object) { Engine::Current().Destroy(object); }
-void Destroy(Component& component) { Engine::Current().Destroy(component); }
-void DestroyImmediate(GameObject& object) { Engine::Current().DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject& object) { Engine::Current().MarkSurvivesSceneLoad(object); }
-GameObject* Find(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
-GameObject* FindWithTag(std::string_view tag) { return Engine::Current().FindWithTag(tag); }
-std::vector<GameObject*> FindAllWithTag(std::string_view tag) { return Engine::Current().FindAllWithTag(tag); }
-void LoadScene(std::string name) { Engine::Current().LoadScene(std::move(name)); }
+void Destroy(GameObject& object) {
+    if (current) current->Destroy(object);
+}
+void Destroy(Component& component) {
+    if (current) current->Destroy(component);
+}
+void DestroyImmediate(GameObject& object) {
+    if (current) current->DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    if (current) current->MarkSurvivesSceneLoad(object);
+}
+GameObject* Find(std::string_view nameOrPath) { return current ? current->Find(nameOrPath) : nullptr; }
+GameObject* FindWithTag(std::string_view tag) { return current ? current->FindWithTag(tag) : nullptr; }
+std::vector<GameObject*> FindAllWithTag(std::string_view tag) {
+    return current ? current->FindAllWithTag(tag) : std::vector<GameObject*>{};
+}
+void LoadScene(std::string name) {
+    if (current) current->LoadScene(std::move(name));
+}
 
 }  // namespace platform

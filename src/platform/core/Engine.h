@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/Sequence.h"
 #include "platform/input/Input.h"
 
@@ -90,26 +91,13 @@ public:
     // Pause and resume of the application (background, focus).
     void SetPaused(bool paused);
 
-    // Modules take their turns in the order they were added.
-    void AddModule(EngineModule& module) { modules_.push_back(&module); }
+    // Modules take their turns in the order they were added. A module that goes before the engine
+    // leaves it by itself; one still in the engine when the engine goes is told nothing more.
+    void AddModule(EngineModule& module);
     void RemoveModule(EngineModule& module);
-    void NotifyStructureChanged();
-    std::uint64_t StructureVersion() const { return structureVersion_; }
 
     Input& input() { return *input_; }
-
-    // Component bookkeeping, used by GameObject.
-    void RunCreate(Component& component);
-    void OnActivated(GameObject& object);
-    void OnDeactivated(GameObject& object);
-
-    // Sequences and delayed calls
-    void StartSequence(Component& owner, std::string name, Sequence sequence);
-    void StopSequence(const Component& owner, std::string_view name);
-    void StopAllSequences(const Component& owner);
-    bool IsSequenceRunning(const Component& owner, std::string_view name) const;
-    void CallLater(Component& owner, std::string name, double seconds, std::function<void()> action);
-    void CancelCall(const Component& owner, std::string_view name);
+    Scheduler& scheduler() { return scheduler_; }
 
     // Runs a hook and logs any failure without letting it escape the frame.
     template <class F>
@@ -117,44 +105,34 @@ public:
 
 private:
     friend class GameObject;
-    struct RunningSequence {
-        Handle<Component> owner;
-        std::string name;
-        Sequence::Handle coroutine;
-        bool stopped = false;
-    };
-    struct DelayedCall {
-        Handle<Component> owner;
-        std::string name;
-        double dueTime;
-        std::uint64_t afterFrame;
-        std::function<void()> action;
-    };
 
+    // The component bookkeeping that GameObject calls.
+    void Attach(std::unique_ptr<GameObject> object, GameObject* parent);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void ComponentAdded(Component& component);
+    void ActivationChanged(GameObject& object, bool wasActive);
+    void StructureChanged();
+
+    template <class F>
+    void ForEachLiveComponent(bool startedOnly, F&& visit);
     void StartPending();
     void RunPhysics(float deltaTime);
-    void RunFrameHooks();
-    void ResumeSequences();
-    void RunDelayedCalls();
     void EndOfFrame();
+    void RunCreate(Component& component);
+    void RunCreateTree(GameObject& object);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void ForgetComponent(Component& component);
     void RunDestroyedHooks(GameObject& object);
     void EndSequencesOf(GameObject& object);
-    void RunCreateTree(GameObject& object);
-    void Resume(std::size_t index);
     void CompactComponents();
-    std::unique_ptr<GameObject> DetachFromParent(GameObject& object);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;  // creation order; null where destroyed at once
+    std::vector<Component*> components_;  // created ones, in creation order; null where destroyed at once
     std::vector<Handle<Component>> toStart_;
-    Sequence::Handle runningCoroutine_;
     std::vector<Handle<GameObject>> pendingObjectDestroys_;
     std::vector<Handle<Component>> pendingComponentDestroys_;
-    std::vector<RunningSequence> sequences_;
-    std::vector<DelayedCall> calls_;
+    Scheduler scheduler_;
     std::vector<EngineModule*> modules_;
     std::unique_ptr<Input> input_;
 
@@ -169,12 +147,15 @@ private:
     std::function<double()> realtimeSource_;
     std::uint64_t frameCount_ = 0;
     int targetFrameRate_ = 60;
-    std::uint64_t structureVersion_ = 0;
     bool componentsDirty_ = false;
     bool inFrame_ = false;
 };
 
-// Free functions on the current engine, as the game uses them.
+// Free functions on the current engine, as the game uses them. With no engine running there is
+// nothing to find, destroy or load: they answer nothing and do nothing.
+Engine* CurrentEngine();
+// The primary pointer of the current engine; nullptr when none runs.
+Input* CurrentInput();
 GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
 void Destroy(GameObject& object);
 void Destroy(Component& component);
@@ -185,7 +166,13 @@ GameObject* FindWithTag(std::string_view tag);
 std::vector<GameObject*> FindAllWithTag(std::string_view tag);
 template <class T>
 T* FindObjectOfType() {
-    return Engine::Current().FindObjectOfType<T>();
+    const Engine* engine = CurrentEngine();
+    return engine ? engine->FindObjectOfType<T>() : nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    const Engine* engine = CurrentEngine();
+    return engine ? engine->FindObjectsOfType<T>() : std::vector<T*>{};
 }
 void LoadScene(std::string name);
 

@@ -22,8 +22,9 @@ GameObject& GameObject::Root() {
 
 std::size_t GameObject::SiblingIndex() const {
     if (!parent_) {
-        if (!Engine::HasCurrent()) return 0;
-        const auto& roots = Engine::Current().Roots();
+        const Engine* engine = CurrentEngine();
+        if (!engine) return 0;
+        const auto& roots = engine->Roots();
         for (std::size_t i = 0; i < roots.size(); ++i)
             if (roots[i].get() == this) return i;
         return 0;
@@ -38,11 +39,8 @@ void GameObject::SetActive(bool active) {
     const bool wasActive = activeInHierarchy_;
     activeSelf_ = active;
     RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
-    if (!inScene_ || !Engine::HasCurrent()) return;
-    Engine& engine = Engine::Current();
-    if (!wasActive && activeInHierarchy_) engine.OnActivated(*this);
-    if (wasActive && !activeInHierarchy_) engine.OnDeactivated(*this);
-    engine.NotifyStructureChanged();
+    Engine* engine = CurrentEngine();
+    if (inScene_ && engine) engine->ActivationChanged(*this, wasActive);
 }
 
 void GameObject::RefreshActiveInHierarchy(bool parentActive) {
@@ -59,28 +57,12 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     const Vec3 scale = transform_.LossyScale();
     const bool wasActive = activeInHierarchy_;
 
-    std::unique_ptr<GameObject> self;
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
-        self = std::move(*it);
-        siblings.erase(it);
-    } else if (Engine::HasCurrent()) {
-        auto& roots = Engine::Current().roots_;
-        auto it = std::find_if(roots.begin(), roots.end(), [&](auto& c) { return c.get() == this; });
-        if (it == roots.end()) return;
-        self = std::move(*it);
-        roots.erase(it);
-    } else {
-        return;
-    }
-    parent_ = parent;
-    if (parent) {
-        parent->children_.push_back(std::move(self));
-    } else {
-        auto& roots = Engine::Current().roots_;
-        roots.push_back(std::move(self));
-    }
+    // Objects move within the running scene; with no engine there is nowhere to move to.
+    Engine* engine = CurrentEngine();
+    if (!engine) return;
+    std::unique_ptr<GameObject> self = engine->Detach(*this);
+    if (!self) return;
+    engine->Attach(std::move(self), parent);
     if (keepWorldPose) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);
@@ -88,12 +70,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
         transform_.SetLocalScale(scale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale));
     }
     RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
-    if (inScene_ && Engine::HasCurrent()) {
-        Engine& engine = Engine::Current();
-        if (!wasActive && activeInHierarchy_) engine.OnActivated(*this);
-        if (wasActive && !activeInHierarchy_) engine.OnDeactivated(*this);
-        engine.NotifyStructureChanged();
-    }
+    if (inScene_) engine->ActivationChanged(*this, wasActive);
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {
@@ -105,7 +82,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         if (part.empty() || part == ".") continue;
         const GameObject* next = nullptr;
         for (const auto& child : at->children_) {
-            if (child->name_ == part && !child->destroying_) {
+            if (child->name_ == part && !child->destroyPending_) {
                 next = child.get();
                 break;
             }
@@ -124,10 +101,8 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
-    if (inScene_ && activeInHierarchy_ && Engine::HasCurrent()) {
-        Engine::Current().RunCreate(added);
-        Engine::Current().NotifyStructureChanged();
-    }
+    Engine* engine = CurrentEngine();
+    if (inScene_ && activeInHierarchy_ && engine) engine->ComponentAdded(added);
     return added;
 }
 

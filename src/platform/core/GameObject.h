@@ -57,7 +57,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (component->IsMarkedForDestroy()) continue;
+            if (component->IsComponentBeingDestroyed()) continue;
             if (auto* found = dynamic_cast<T*>(component.get())) return found;
         }
         return nullptr;
@@ -66,7 +66,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsMarkedForDestroy())
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsComponentBeingDestroyed())
                 found.push_back(typed);
         return found;
     }
@@ -95,7 +95,8 @@ public:
     // Runs when the object is destroyed; subscriptions and similar ties end this way.
     void OnDestroyedDo(std::function<void()> action) { disposers_.push_back(std::move(action)); }
 
-    bool IsBeingDestroyed() const { return destroying_; }
+    // Destroy was asked for this object or one above it; it goes at the end of the frame.
+    bool IsBeingDestroyed() const { return destroyPending_; }
     bool SurvivesSceneLoad() const { return survivesSceneLoad_; }
 
 private:
@@ -118,7 +119,7 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool destroying_ = false;
+    bool destroyPending_ = false;
     bool survivesSceneLoad_ = false;
     bool inScene_ = false;  // false while a template copy is being built
     Transform transform_;

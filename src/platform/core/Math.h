@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -22,5 +24,11 @@ Quat EulerToQuat(const Vec3& degrees);
 Vec3 QuatToEuler(const Quat& rotation);
 
 float NormalizeAngle(float degrees);  // into [0, 360)
+
+// No component is NaN or infinite.
+inline bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 }  // namespace platform

@@ -7,6 +7,7 @@ namespace platform {
 // Frame timing of the running engine.
 struct Time {
     static constexpr float kFixedDeltaTime = 0.02f;
+    static constexpr int kDefaultFrameRate = 60;
 
     static float DeltaTime();
     static double GameTime();

@@ -155,6 +155,19 @@ void UninstallDevice() {
         "ads", [](const std::vector<std::string>&) { return std::string("ads: no device installed"); });
 }
 
+SuspendedDevice SuspendDevice() {
+    return {std::shared_ptr<Services>(Current().release())};
+}
+
+void ResumeDevice(SuspendedDevice suspended) {
+    UninstallDevice();
+    auto services = std::static_pointer_cast<Services>(suspended.services);
+    if (!services) return;
+    Current() = std::make_unique<Services>(std::move(*services));
+    if (Current()->manualClock) ScriptCommands::Register("clock", ClockCommand);
+    ScriptCommands::Register("ads", AdsCommand);
+}
+
 void PumpDeviceEvents() {
     if (Current() && Current()->adverts) Current()->adverts->DeliverPending();
 }

@@ -66,6 +66,14 @@ void InstallHeadlessDevice(const DeviceOptions& options);
 void InstallDesktopDevice(const DeviceOptions& options);
 // Removes the services and the script commands (tests).
 void UninstallDevice();
+// The installed services taken out of the process, to be put back later: a test builds a second game
+// world while one runs. Empty when none were installed.
+struct SuspendedDevice {
+    std::shared_ptr<void> services;
+};
+SuspendedDevice SuspendDevice();
+// Uninstalls what is installed now and puts the suspended services back.
+void ResumeDevice(SuspendedDevice suspended);
 // Hands queued SDK events to the game; the front end calls it between frames.
 void PumpDeviceEvents();
 

@@ -1,10 +1,6 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/Engine.h"
-
 namespace platform {
-
-Input& Input::Current() { return Engine::Current().input(); }
 
 void Input::PushDown(Vec2 position) { queue_.push_back({Kind::Down, position}); }
 void Input::PushMove(Vec2 position) { queue_.push_back({Kind::Move, position}); }

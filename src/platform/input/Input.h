@@ -34,8 +34,6 @@ public:
     Vec2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
 
-    static Input& Current();
-
 private:
     enum class Kind { Down, Move, Up, Cancel };
     struct Event {

@@ -1,58 +1,46 @@
 #include "platform/physics/BoxCollider.h"
 
-#include <cmath>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/Describe.h"
 
 namespace platform {
 namespace {
-bool IsFinite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+std::string Describe(const BoxCollider& collider, bool created) {
+    return physics_detail::DescribeObjectOf(collider, created);
 }
 }  // namespace
 
-std::string BoxCollider::Describe() const {
-    return created_ ? "'" + gameObject().Path() + "'" : "an object not yet in the scene";
-}
-
-void BoxCollider::SetIsTrigger(bool trigger) {
-    if (trigger == isTrigger_) return;
-    isTrigger_ = trigger;
-    ++revision_;
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->MarkStructureDirty();
-}
+// The physics world sees the switch at its next step.
+void BoxCollider::SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
 
 void BoxCollider::SetCenter(const Vec3& center) {
     if (!IsFinite(center)) {
-        Log::Error("box collider on {}: centre ({}, {}, {}) is not finite and was refused", Describe(),
-                   center.x, center.y, center.z);
+        Log::Error("box collider on {}: centre ({}, {}, {}) is not finite and was refused",
+                   Describe(*this, created_), center.x, center.y, center.z);
         return;
     }
     center_ = center;
-    ++revision_;
 }
 
 void BoxCollider::SetSize(const Vec3& size) {
     size_ = size;
-    ++revision_;
     if (created_) SanitizeShape();
 }
 
 void BoxCollider::SanitizeShape() {
     if (!IsFinite(center_)) {
-        Log::Error("box collider on {}: centre is not finite; (0, 0, 0) is used", Describe());
+        Log::Error("box collider on {}: centre is not finite; (0, 0, 0) is used", Describe(*this, created_));
         center_ = Vec3(0);
     }
     if (!IsFinite(size_)) {
-        Log::Error("box collider on {}: size ({}, {}, {}) is not finite; (1, 1, 1) is used", Describe(),
+        Log::Error("box collider on {}: size ({}, {}, {}) is not finite; (1, 1, 1) is used", Describe(*this, created_),
                    size_.x, size_.y, size_.z);
         size_ = Vec3(1);
         return;
     }
     if (size_.x > 0 && size_.y > 0 && size_.z > 0) return;
-    Log::Warn("box collider on {}: size ({}, {}, {}) has a side not above zero; raised to {}", Describe(),
+    Log::Warn("box collider on {}: size ({}, {}, {}) has a side not above zero; raised to {}", Describe(*this, created_),
               size_.x, size_.y, size_.z, kMinimumSize);
     size_ = glm::max(size_, Vec3(kMinimumSize));
 }
@@ -60,11 +48,6 @@ void BoxCollider::SanitizeShape() {
 void BoxCollider::OnCreate() {
     created_ = true;
     SanitizeShape();
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->Register(*this);
-}
-
-void BoxCollider::OnDestroyed() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->MarkStructureDirty();
 }
 
 }  // namespace platform

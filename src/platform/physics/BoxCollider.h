@@ -31,20 +31,14 @@ public:
     void SetSize(const Vec3& size);
 
     void OnCreate() override;
-    void OnDestroyed() override;
 
-    // Bumped whenever the centre, the size or the trigger flag changes; the physics world compares it.
-    std::uint32_t Revision() const { return revision_; }
+    // Raises a bad size to a sound one, with one log line naming the object.
     void SanitizeShape();
-    std::uint64_t registeredWorld = 0;
 
 private:
-    std::string Describe() const;
-
     Vec3 center_{0};
     Vec3 size_{1};
     bool isTrigger_ = false;
-    std::uint32_t revision_ = 0;
     bool created_ = false;
 };
 

@@ -4,23 +4,16 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/Describe.h"
 
 namespace platform {
 namespace {
-bool IsFinite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+std::string Describe(const RigidBody& body, bool created) { return physics_detail::DescribeObjectOf(body, created); }
 }  // namespace
-
-std::string RigidBody::Describe() const {
-    // Before OnCreate the component may not sit on an object yet.
-    return created_ ? "'" + gameObject().Path() + "'" : "an object not yet in the scene";
-}
 
 bool RigidBody::RefuseIfNotFinite(const Vec3& value, const char* what) const {
     if (IsFinite(value)) return false;
-    Log::Error("rigid body on {}: {} ({}, {}, {}) is not finite and was refused", Describe(), what, value.x,
+    Log::Error("rigid body on {}: {} ({}, {}, {}) is not finite and was refused", Describe(*this, created_), what, value.x,
                value.y, value.z);
     return true;
 }
@@ -90,16 +83,16 @@ void RigidBody::SetConstraints(int constraints) {
 
 void RigidBody::SanitizeSettings() {
     if (!std::isfinite(mass_)) {
-        Log::Error("rigid body on {}: mass {} is not finite; 1 is used", Describe(), mass_);
+        Log::Error("rigid body on {}: mass {} is not finite; 1 is used", Describe(*this, created_), mass_);
         mass_ = 1.0f;
     } else if (mass_ <= 0.0f) {
-        Log::Warn("rigid body on {}: mass {} is not above zero; raised to {}", Describe(), mass_,
+        Log::Warn("rigid body on {}: mass {} is not above zero; raised to {}", Describe(*this, created_), mass_,
                   kMinimumMass);
         mass_ = kMinimumMass;
     }
     for (float* drag : {&drag_, &angularDrag_}) {
         if (std::isfinite(*drag) && *drag >= 0.0f) continue;
-        Log::Warn("rigid body on {}: drag {} is negative or not finite; 0 is used", Describe(), *drag);
+        Log::Warn("rigid body on {}: drag {} is negative or not finite; 0 is used", Describe(*this, created_), *drag);
         *drag = 0.0f;
     }
     constraints_ &= RigidBodyConstraints::FreezeAll;
@@ -119,11 +112,6 @@ void RigidBody::StoreSimulatedVelocity(const Vec3& linear, const Vec3& angular) 
 void RigidBody::OnCreate() {
     created_ = true;
     SanitizeSettings();
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->Register(*this);
-}
-
-void RigidBody::OnDestroyed() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->MarkStructureDirty();
 }
 
 }  // namespace platform

@@ -73,7 +73,6 @@ public:
     void SetConstraints(int constraints);
 
     void OnCreate() override;
-    void OnDestroyed() override;
 
     // What the physics world reads and clears each step.
     struct Motion {
@@ -88,10 +87,8 @@ public:
     void SanitizeSettings();
     // Written by the physics world after a step.
     void StoreSimulatedVelocity(const Vec3& linear, const Vec3& angular);
-    std::uint64_t registeredWorld = 0;
 
 private:
-    std::string Describe() const;
     bool RefuseIfNotFinite(const Vec3& value, const char* what) const;
     void SettingsChanged() { ++settingsRevision_; }
 

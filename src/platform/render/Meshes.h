@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/core/ShapeRenderer.h"
+#include "platform/scene/ShapeRenderer.h"
 
 namespace platform::render {
 

@@ -41,7 +41,7 @@ void Renderer::SetDrawableSize(int width, int height) {
     area_ = LetterboxArea(drawableWidth_, drawableHeight_);
 }
 
-void Renderer::Draw() {
+void Renderer::DrawingStep() {
     auto start = std::chrono::steady_clock::now();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth_, drawableHeight_);

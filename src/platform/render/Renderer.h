@@ -44,7 +44,7 @@ public:
     // Drawn last, over everything, while it returns true (the desktop advert).
     void SetOverlay(std::function<void(Painter&)> overlay) { overlay_ = std::move(overlay); }
 
-    void Draw() override;
+    void DrawingStep() override;
     // Milliseconds the last Draw took on the CPU side (the GPU may still be busy).
     double LastDrawMilliseconds() const { return lastDrawMs_; }
     std::size_t ShapesDrawn() const { return scene_->ShapesDrawn(); }

@@ -6,12 +6,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/Animator.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Light.h"
-#include "platform/core/ParticleEffect.h"
-#include "platform/core/TextMesh.h"
+#include "platform/scene/Light.h"
+#include "platform/scene/ParticleEffect.h"
+#include "platform/scene/TextMesh.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/ShadowProjection.h"
 #include "platform/render/SkyPass.h"
@@ -251,7 +251,7 @@ void SceneRenderer::Collect(GameObject& object, const Mat4& parentWorld, const P
     }
 
     for (const auto& component : object.Components()) {
-        if (!component->Enabled() || component->IsMarkedForDestroy()) continue;
+        if (!component->Enabled() || component->IsComponentBeingDestroyed()) continue;
         if (auto* shape = dynamic_cast<const ShapeRenderer*>(component.get())) {
             Color color = shape->GetColor();
             if (!shape->MaterialPath().empty())

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/core/ShapeRenderer.h"
+#include "platform/scene/ShapeRenderer.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Materials.h"
 #include "platform/render/RunnerPose.h"

@@ -117,7 +117,7 @@ void UiRenderer::Draw(Engine& engine, Painter& painter) {
         VisitInDrawOrder(*canvas, [&](GameObject& object, const ElementFrame& frame) {
             Rect screen = scaling.ToScreen(frame.CanvasRect());
             for (const auto& component : object.Components()) {
-                if (!component->Enabled() || component->IsMarkedForDestroy()) continue;
+                if (!component->Enabled() || component->IsComponentBeingDestroyed()) continue;
                 if (auto* image = dynamic_cast<const Image*>(component.get())) {
                     DrawImage(*image, screen, scaling.scale, area, painter);
                 } else if (auto* text = dynamic_cast<const Text*>(component.get())) {

@@ -20,8 +20,6 @@ TweenSystem::TweenSystem() {
 }
 
 TweenSystem::~TweenSystem() {
-    // An engine that outlives its module must not call it again.
-    if (Engine::HasCurrent()) Engine::Current().RemoveModule(*this);
     if (current == this) current = nullptr;
 }
 
@@ -64,7 +62,7 @@ std::size_t TweenSystem::ActiveCount() const {
         tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.ended && t.target.IsAlive(); }));
 }
 
-void TweenSystem::AdvanceTweens(float dt) {
+void TweenSystem::TweensStep(float dt) {
     // Tweens started during this pass (by a completion, say) first update in the next one.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -40,7 +40,7 @@ public:
     // The most recently created system that still exists, or nullptr.
     static TweenSystem* Current();
 
-    void AdvanceTweens(float dt) override;
+    void TweensStep(float dt) override;
 
     // Takes a tween whose id, target, track and duration are set; it first updates in the next advance.
     TweenHandle Start(Tween tween);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Camera.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"

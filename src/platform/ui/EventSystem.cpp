@@ -41,19 +41,18 @@ EventSystem::EventSystem(Engine& engine) : engine_(&engine) {
 }
 
 EventSystem* EventSystem::OfCurrentEngine() {
-    if (!Engine::HasCurrent()) return nullptr;
+    const Engine* engine = CurrentEngine();
     for (EventSystem* system : Installed())
-        if (system->engine_ == &Engine::Current()) return system;
+        if (engine && system->engine_ == engine) return system;
     return nullptr;
 }
 
 EventSystem::~EventSystem() {
     std::erase(Installed(), this);
     if (Button* button = pressed_.Get()) button->pressed_ = false;
-    if (Engine::HasCurrent() && &Engine::Current() == engine_) engine_->RemoveModule(*this);
 }
 
-void EventSystem::InterfaceEvents() {
+void EventSystem::InterfaceEventsStep() {
     const PointerState& pointer = engine_->input().Primary();
     const PointerEvent event{engine_->Realtime(), pointer.position};
     switch (pointer.phase) {

@@ -15,13 +15,13 @@ namespace platform {
 // the press ended (not canceled) over the button's rectangle.
 class EventSystem : public EngineModule {
 public:
-    // Install with engine.AddModule(eventSystem); it takes itself out of the engine when destroyed.
+    // Install with engine.AddModule(eventSystem); it leaves the engine when destroyed.
     explicit EventSystem(Engine& engine);
     ~EventSystem() override;
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    void InterfaceEvents() override;
+    void InterfaceEventsStep() override;
 
     // The topmost element that takes presses at a screen position; nullptr over nothing.
     GameObject* Raycast(Vec2 screenPosition) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -76,7 +77,8 @@ std::optional<Rect> ScreenRect(const GameObject& object, Vec2 screenSize) {
 }
 
 std::optional<Rect> ScreenRect(const GameObject& object) {
-    return ScreenRect(object, Input::Current().ScreenSize());
+    const Input* input = CurrentInput();
+    return ScreenRect(object, input ? input->ScreenSize() : Input().ScreenSize());
 }
 
 std::optional<Vec2> FindRectCentre(const GameObject& object) {

@@ -27,7 +27,7 @@ struct ElementFrame {
 std::optional<Rect> ReferenceRect(const GameObject& object);
 // The same in screen pixels (origin bottom-left, y up) for a screen of the given size.
 std::optional<Rect> ScreenRect(const GameObject& object, Vec2 screenSize);
-// ... for the current screen (Input::Current().ScreenSize()).
+// ... for the current screen (the current engine's input, else the 1080 x 1920 reference).
 std::optional<Rect> ScreenRect(const GameObject& object);
 // The centre of an interface element in screen pixels, where a scripted click presses.
 std::optional<Vec2> FindRectCentre(const GameObject& object);

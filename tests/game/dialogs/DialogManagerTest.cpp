@@ -109,6 +109,18 @@ TEST_F(DialogManagerTest, HidingWhatIsNotOpenChangesNothing) {
     EXPECT_EQ(Open(), std::vector<DialogId>{DialogId::ResultDialog});
 }
 
+TEST_F(DialogManagerTest, HidingByIdADialogBelowTheTopClosesItAndKeepsTheTop) {
+    Manager().Show(DialogId::TopDialog);
+    platform::GameObject* resume = Manager().Show(DialogId::ResumeDialog);
+    platform::GameObject* result = Manager().Show(DialogId::ResultDialog);
+    Manager().Hide(DialogId::ResumeDialog);
+    EXPECT_EQ(Open(), (std::vector<DialogId>{DialogId::TopDialog, DialogId::ResultDialog}));
+    EXPECT_TRUE(resume->IsBeingDestroyed());
+    EXPECT_EQ(Manager().GetCurrentDialog(), result);
+    Manager().Hide(DialogId::TopDialog);
+    EXPECT_EQ(Open(), std::vector<DialogId>{DialogId::ResultDialog});
+}
+
 TEST_F(DialogManagerTest, HidingByObjectRemovesOnlyThatEntryAndKeepsTheOrder) {
     Manager().Show(DialogId::TopDialog);
     platform::GameObject* resume = Manager().Show(DialogId::ResumeDialog);

@@ -10,12 +10,21 @@ namespace {
 
 class SceneBound : public Kelvra::Util::Singleton<SceneBound> {};
 class Shared : public CommonLibrary::Util::Singleton<Shared> {};
+// A surviving single instance that counts its start and pause hooks, over every copy.
+class Counted : public CommonLibrary::Util::Singleton<Counted> {
+public:
+    static inline int starts = 0;
+    static inline int pauses = 0;
+    void OnStart() override { ++starts; }
+    void OnPause(bool) override { ++pauses; }
+};
 
 class SingletonTest : public ::testing::Test {
 protected:
     SingletonTest() {
         platform::ComponentRegistry::Instance().Add<SceneBound>("SingletonTestSceneBound");
         platform::ComponentRegistry::Instance().Add<Shared>("SingletonTestShared");
+        platform::ComponentRegistry::Instance().Add<Counted>("SingletonTestCounted");
         assets.Write("Scenes/SingletonScene", R"({"objects": [
             {"name": "A", "components": [{"type": "SingletonTestSceneBound"}, {"type": "SingletonTestShared"}]},
             {"name": "B", "components": [{"type": "SingletonTestSceneBound"}, {"type": "SingletonTestShared"}]}]})");
@@ -65,10 +74,25 @@ TEST_F(SingletonTest, InstanceMovesOnToTheNewScenesComponentAfterALoad) {
 TEST_F(SingletonTest, AComponentBeingDestroyedIsNoLongerTheInstance) {
     platform::GameObject& first = engine.CreateObject("first");
     SceneBound& one = first.AddComponent<SceneBound>();
-    engine.RunCreate(one);
     EXPECT_EQ(SceneBound::Instance(), &one);
     platform::Destroy(first);
     EXPECT_EQ(SceneBound::Instance(), nullptr);
+}
+
+// The copy a reload brings marks itself for destruction as it is created; until it goes at the end of the
+// next frame it neither starts nor hears a pause.
+TEST_F(SingletonTest, TheDuplicateOfAReloadNeitherStartsNorHearsAPause) {
+    assets.Write("Scenes/Counting", R"({"objects": [{"name": "Keeper", "components": [{"type": "SingletonTestCounted"}]}]})");
+    Counted::starts = Counted::pauses = 0;
+    engine.LoadSceneNow("Counting");
+    NextFrame();
+    engine.LoadScene("Counting");
+    NextFrame();  // the load at its end brings the duplicate
+    engine.SetPaused(true);
+    NextFrame();
+    EXPECT_EQ(Counted::starts, 1);
+    EXPECT_EQ(Counted::pauses, 1);
+    EXPECT_EQ(engine.FindObjectsOfType<Counted>().size(), 1u);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/disks/DiskFixture.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace {

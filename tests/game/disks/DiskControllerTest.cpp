@@ -6,7 +6,7 @@
 
 #include "game/disks/DiskFixture.h"
 #include "platform/core/Log.h"
-#include "platform/core/ParticleEffect.h"
+#include "platform/scene/ParticleEffect.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
 

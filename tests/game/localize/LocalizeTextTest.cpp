@@ -7,7 +7,7 @@
 #include "LocalizeText3D.h"
 #include "game/tables/TableFixture.h"
 #include "platform/core/Engine.h"
-#include "platform/core/TextMesh.h"
+#include "platform/scene/TextMesh.h"
 #include "platform/ui/Text.h"
 
 namespace {

@@ -111,11 +111,15 @@ TEST_F(EncryptedPrefsTest, TextsParseWithSpacesAndSignsOrFallBackToTheDefault) {
 }
 
 TEST_F(EncryptedPrefsTest, BooleansAcceptTrueAndFalseInAnyCaseOnly) {
-    const std::pair<const char*, bool> cases[] = {{"true", true}, {"TRUE", true}, {" False ", false},
-                                                  {"yes", false}, {"1", false},   {"", false}};
+    // Each text loads with either default, so "false" and an unreadable text (empty here) tell apart.
+    const std::pair<const char*, std::optional<bool>> cases[] = {
+        {"true", true},   {"TRUE", true},        {" False ", false}, {"\ttrue\n", true}, {"fAlSe", false},
+        {"yes", std::nullopt}, {"1", std::nullopt}, {"", std::nullopt}, {"tr ue", std::nullopt}};
     for (const auto& [text, expected] : cases) {
         EncryptedPrefs::SaveString("B", text);
-        EXPECT_EQ(EncryptedPrefs::LoadBool("B", false), expected) << text;
+        for (const bool fallback : {false, true})
+            EXPECT_EQ(EncryptedPrefs::LoadBool("B", fallback), expected.value_or(fallback))
+                << '"' << text << "\" with the default " << fallback;
     }
     EncryptedPrefs::SaveString("B", "yes");
     EXPECT_TRUE(EncryptedPrefs::LoadBool("B", true)) << "an unparsable text loads as the default";

@@ -8,7 +8,7 @@
 #include "Localize.h"
 #include "game/run/RunWorld.h"
 #include "game/run/TempAssets.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Log.h"
 
 namespace {

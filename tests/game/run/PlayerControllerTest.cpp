@@ -7,8 +7,8 @@
 #include "Manager/FloorManager.h"
 #include "Util/Constants.h"
 #include "game/run/RunWorld.h"
-#include "platform/core/Animator.h"
-#include "platform/core/Camera.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -37,7 +37,6 @@ protected:
         object.transform().SetPosition({0, -1000, 0});
         auto& collider = object.AddComponent<platform::BoxCollider>();
         collider.SetIsTrigger(trigger);
-        world.engine->RunCreate(collider);
         return collider;
     }
     platform::Collision Contact(platform::BoxCollider& collider) {
@@ -145,6 +144,40 @@ TEST_F(PlayerControllerTest, TouchesAreIgnoredWhileAnotherDialogIsCurrent) {
     EXPECT_FALSE(TapGuard()) << "the guard is consumed before the dialog is asked";
     world.Tap();
     EXPECT_TRUE(AppUtil::IS_PLAYING);
+}
+
+TEST_F(PlayerControllerTest, TheReleaseConsumesAGuardSetDuringThePressEvenUnderAnotherDialog) {
+    world.Frames(2);
+    world.Dialogs().Show(DialogId::ResumeDialog);
+    world.input().PushDown({540, 960});
+    world.Frames(3);
+    SetTapGuard();
+    world.input().PushUp({540, 960});
+    world.Frames(1);
+    EXPECT_FALSE(TapGuard()) << "the guard is consumed before the dialog is asked";
+    EXPECT_FALSE(AppUtil::IS_PLAYING);
+}
+
+TEST_F(PlayerControllerTest, ASecondWorldHasItsOwnManagersAndGivesTheProcessBackWhenItGoes) {
+    world.Frames(2);
+    Kelvra::Manager::DialogManager* firstDialogs = &world.Dialogs();
+    {
+        runtest::RunWorld second;
+        second.Frames(2);
+        EXPECT_NE(&second.Dialogs(), firstDialogs);
+        EXPECT_EQ(second.Dialogs().OpenDialogIds(), std::vector<DialogId>{DialogId::TopDialog});
+        EXPECT_FALSE(second.Player().IsBeingDestroyed());
+        second.Tap();
+        EXPECT_TRUE(AppUtil::IS_PLAYING);
+        EXPECT_TRUE(second.Logged("run_started"));
+    }
+    EXPECT_EQ(&world.Dialogs(), firstDialogs);
+    EXPECT_FALSE(AppUtil::IS_PLAYING) << "the first world's flags are its own";
+    EXPECT_FALSE(world.Logged("run_started"));
+    world.Tap();
+    EXPECT_TRUE(AppUtil::IS_PLAYING);
+    EXPECT_TRUE(world.Logged("run_started"));
+    EXPECT_EQ(world.Player().PlayCount(), 1) << "the first world's stored record";
 }
 
 TEST_F(PlayerControllerTest, ThePushStopsAsSoonAsTheForwardSpeedExceedsSixteen) {

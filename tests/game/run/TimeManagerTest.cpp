@@ -23,8 +23,6 @@ TEST_P(TimeManagerTest, TheLabelShowsTheTimeTruncatedOnceAndKeepsIt) {
     auto& label = object.AddComponent<platform::Text>();
     auto& time = object.AddComponent<Kelvra::Manager::TimeManager>();
     time.MAX_TIME = GetParam().maxTime;
-    engine.RunCreate(label);
-    engine.RunCreate(time);
     engine.Frame(1.0f / 60.0f);
     EXPECT_EQ(label.GetText(), GetParam().shown);
     label.SetText("changed");

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Animator.h"
+#include "platform/scene/Animator.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/ParticleEffect.h"
+#include "platform/scene/ParticleEffect.h"
 
 namespace {
 

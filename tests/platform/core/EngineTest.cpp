@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "Recorder.h"
 
@@ -181,6 +182,40 @@ TEST(Euler, ReadsBackUnityStyleAngles) {
     EXPECT_NEAR(angles.z, 60, 1e-3);
     const Vec3 wrapped = QuatToEuler(EulerToQuat({0, -25, 0}));
     EXPECT_NEAR(wrapped.y, 335, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// Game code asks without first checking that an engine runs.
+TEST(FreeFunctions, AnswerNothingThereWithoutAnEngineAndFindEveryActiveComponentWithOne) {
+    ASSERT_EQ(CurrentEngine(), nullptr);
+    EXPECT_EQ(CurrentInput(), nullptr);
+    EXPECT_EQ(Find("Anything"), nullptr);
+    EXPECT_EQ(Find("a/b"), nullptr);
+    EXPECT_EQ(FindWithTag("Player"), nullptr);
+    EXPECT_TRUE(FindAllWithTag("Player").empty());
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_TRUE(FindObjectsOfType<Recorder>().empty());
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
+    EXPECT_EQ(Time::FrameCount(), 0u);
+    EXPECT_EQ(Time::TargetFrameRate(), 60);
+    LoadScene("Nowhere");
+    GameObject loose("loose");
+    Destroy(loose);
+    DontDestroyOnLoad(loose);
+    EXPECT_FALSE(loose.IsBeingDestroyed());
+
+    Engine engine;
+    EXPECT_EQ(CurrentEngine(), &engine);
+    EXPECT_EQ(CurrentInput(), &engine.input());
+    GameObject& first = engine.CreateObject("first");
+    Recorder& a = first.AddComponent<Recorder>();
+    Recorder& b = engine.CreateObject("child", &first).AddComponent<Recorder>();
+    engine.CreateObject("off").AddComponent<Recorder>().gameObject().SetActive(false);
+    Recorder& c = engine.CreateObject("second").AddComponent<Recorder>();
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{&a, &b, &c}));
 }
 
 }  // namespace

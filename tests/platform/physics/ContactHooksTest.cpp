@@ -22,6 +22,8 @@ TEST(PhysicsContactHooks, AHookThatChangesItsObjectsComponentsReachesOnlyTheOnes
         {"adds a listener", false, [](PhysicsScene& s, GameObject& zone, ContactLog&) { s.Log(zone); }, 3, 4},
         {"destroys the next listener at once", false,
          [](PhysicsScene& s, GameObject&, ContactLog& second) { s.engine.DestroyImmediate(second); }, 2, 2},
+        {"destroys the next listener at the end of the frame", false,
+         [](PhysicsScene& s, GameObject&, ContactLog& second) { s.engine.Destroy(second); }, 2, 2},
         {"enables the next listener", true,
          [](PhysicsScene&, GameObject&, ContactLog& second) { second.SetEnabled(true); }, 3, 3},
     };
@@ -43,6 +45,29 @@ TEST(PhysicsContactHooks, AHookThatChangesItsObjectsComponentsReachesOnlyTheOnes
         scene.Steps(1);
         EXPECT_EQ(scene.Count("zone: trigger continue crate"), c.continues);
     }
+}
+
+// Within one step every begin comes before every continue, and every continue before every end, whatever
+// order the pairs themselves sort in.
+TEST(PhysicsContactHooks, OneStepDeliversBeginsThenContinuesThenEnds) {
+    PhysicsScene scene;
+    GameObject& zone = scene.Object("zone", Vec3(0));
+    scene.Box(zone, Vec3(2), true);
+    scene.Body(zone, true);
+    scene.Log(zone);
+    GameObject& leaving = scene.Object("leaving", Vec3(0.5f, 0, 0));
+    scene.Box(leaving);
+    GameObject& arriving = scene.Object("arriving", Vec3(10, 0, 0));
+    scene.Box(arriving);
+    GameObject& staying = scene.Object("staying", Vec3(-0.5f, 0, 0));
+    scene.Box(staying);
+    scene.Steps(1);
+    scene.lines.clear();
+    leaving.transform().SetPosition(Vec3(-10, 0, 0));
+    arriving.transform().SetPosition(Vec3(0, 0.5f, 0));
+    scene.Steps(1);
+    EXPECT_EQ(scene.lines, (std::vector<std::string>{"zone: trigger begin arriving", "zone: trigger continue staying",
+                                                     "zone: trigger end leaving"}));
 }
 
 }  // namespace

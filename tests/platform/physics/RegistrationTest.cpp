@@ -37,3 +37,28 @@ TEST(PhysicsRegistration, TemplatesNameTheBodyAndBoxFields) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace {
+
+// The engine tells its physics world of every collider and body: those made after it was added, and
+// those already there when it was.
+TEST(PhysicsRegistration, TheEngineTellsTheWorldOfBodiesAndBoxesBeforeAndAfterItJoins) {
+    for (const bool worldFirst : {true, false}) {
+        SCOPED_TRACE(worldFirst ? "world added first" : "world added last");
+        platform::Engine engine;
+        platform::PhysicsWorld world;
+        if (worldFirst) engine.AddModule(world);
+        platform::GameObject& ball = engine.CreateObject("ball");
+        ball.AddComponent<platform::RigidBody>().SetUseGravity(true);
+        ball.AddComponent<platform::BoxCollider>();
+        platform::GameObject& floor = engine.CreateObject("floor");
+        floor.transform().SetPosition({0, -0.6f, 0});
+        floor.AddComponent<platform::BoxCollider>().SetSize({10, 0.2f, 10});
+        if (!worldFirst) engine.AddModule(world);
+        for (int i = 0; i < 50; ++i) engine.Frame(platform::Time::kFixedDeltaTime);
+        EXPECT_EQ(world.ContactCount(), 1u);
+        EXPECT_NEAR(ball.transform().Position().y, 0.0f, 0.05f) << "it fell onto the floor and rests there";
+    }
+}
+
+}  // namespace

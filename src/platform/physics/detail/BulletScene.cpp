@@ -1,17 +1,38 @@
-#include "platform/physics/BulletScene.h"
+// How the scene's changes reach Bullet. Nothing tells this bridge what changed; at every step it looks,
+// as cheaply as it can, and redoes only what changed:
+// - Who takes part (an enabled collider or a body on an active object, not being destroyed) and which
+//   colliders are triggers are checked for every entry at every step (ResolveAll). A change there, or a
+//   structure notice from the engine (a reparenting, an activation), marks the attachment dirty, and
+//   Reattach works out again each collider's role and body and each body's compound.
+// - A body's settings carry a revision that each setter bumps; a different revision applies them again,
+//   and a switch between kinematic and dynamic rebuilds the body.
+// - A static box or trigger keeps the inputs of its last pose (PoseSource); equal inputs skip the
+//   matrix work. A body's parts are compared with their last pose and a new size rebuilds the compound.
+// - Bullet asks about every pair at every step; once every pair has passed the rules and no rule has
+//   changed since (rulesHold), the answer is known without asking again.
+
+#include "platform/physics/detail/BulletScene.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/detail/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform::physics_detail {
 namespace {
 
 constexpr float kFriction = 0.6f;
+
+// Takes part in the simulation: the one rule for colliders and for bodies.
+bool TakesPart(const BoxCollider* collider) {
+    return collider && collider->IsActiveAndEnabled() && !collider->IsBeingDestroyed();
+}
+bool TakesPart(const RigidBody* body) {
+    return body && body->gameObject().ActiveInHierarchy() && !body->IsBeingDestroyed();
+}
 
 BoxPose WorldBox(const BoxCollider& collider) {
     const Transform& transform = collider.transform();
@@ -31,9 +52,10 @@ BoxPose PartPose(const BoxCollider& collider, const Vec3& bodyPosition, const Qu
             world.halfExtents};
 }
 
+using platform::IsFinite;
 bool IsFinite(const BoxPose& pose) {
-    return physics_detail::IsFinite(pose.position) && physics_detail::IsFinite(pose.rotation) &&
-           physics_detail::IsFinite(pose.halfExtents);
+    return platform::IsFinite(pose.position) && platform::IsFinite(pose.rotation) &&
+           platform::IsFinite(pose.halfExtents);
 }
 
 std::unique_ptr<btBoxShape> MakeBox(const Vec3& halfExtents) {
@@ -125,12 +147,15 @@ void BulletScene::Add(BoxCollider& collider) {
 }
 
 void BulletScene::Add(RigidBody& body) {
+    // A body found through a collider before its own notice came is known already.
+    for (const auto& known : bodies_)
+        if (known->body.Get() == &body) return;
     auto entry = std::make_unique<BodyEntry>();
     entry->body = Handle<RigidBody>(body);
     entry->object = Handle<GameObject>(body.gameObject());
     entry->id = nextId_++;
     entry->info.body = entry.get();
-    entry->participating = body.gameObject().ActiveInHierarchy() && !body.IsBeingDestroyed();
+    entry->participating = TakesPart(&body);
     bodies_.push_back(std::move(entry));
     dirty_ = true;
 }
@@ -154,14 +179,10 @@ void BulletScene::RulesChanged() {
 void BulletScene::Reattach() {
     dirty_ = false;
     RulesChanged();  // roles, bodies and parts are assigned anew
-    for (auto& entry : bodies_) {
-        const RigidBody* body = entry->body.Get();
-        entry->participating = body && body->gameObject().ActiveInHierarchy() && !body->IsBeingDestroyed();
-    }
+    for (auto& entry : bodies_) entry->participating = TakesPart(entry->body.Get());
     for (auto& entry : colliders_) {
         BoxCollider* collider = entry->collider.Get();
-        const bool participating =
-            collider && collider->IsActiveAndEnabled() && !collider->IsBeingDestroyed();
+        const bool participating = TakesPart(collider);
         BodyEntry* body = participating ? FindBody(collider->gameObject()) : nullptr;
         Role role = Role::None;
         if (participating)
@@ -416,8 +437,7 @@ bool BulletScene::ResolveAll() {
         const ColliderEntry& entry = *colliders_[i];
         BoxCollider* collider = entry.collider.Get();
         liveColliders_[i] = collider;
-        const bool participating =
-            collider && collider->IsActiveAndEnabled() && !collider->IsBeingDestroyed();
+        const bool participating = TakesPart(collider);
         changed |= participating != entry.participating;
         changed |= participating && collider->IsTrigger() != (entry.role == Role::Trigger);
     }
@@ -426,15 +446,13 @@ bool BulletScene::ResolveAll() {
         const BodyEntry& entry = *bodies_[i];
         RigidBody* body = entry.body.Get();
         liveBodies_[i] = body;
-        const bool participating =
-            body && body->gameObject().ActiveInHierarchy() && !body->IsBeingDestroyed();
-        changed |= participating != entry.participating;
+        changed |= TakesPart(body) != entry.participating;
     }
     return changed;
 }
 
 void BulletScene::Prepare() {
-    // Enabling, trigger switches and deferred destruction reach us without a structure notice.
+    // Enabling, trigger switches and destruction reach us without a notice.
     if (ResolveAll()) dirty_ = true;
     if (dirty_) {
         Reattach();

@@ -26,11 +26,4 @@ inline Quat FromBullet(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
 
-inline bool IsFinite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-inline bool IsFinite(const Quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 }  // namespace platform::physics_detail

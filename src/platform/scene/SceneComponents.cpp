@@ -1,12 +1,12 @@
-#include "platform/core/SceneComponents.h"
+#include "platform/scene/SceneComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/Animator.h"
-#include "platform/core/Camera.h"
-#include "platform/core/Light.h"
-#include "platform/core/ParticleEffect.h"
-#include "platform/core/ShapeRenderer.h"
-#include "platform/core/TextMesh.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Light.h"
+#include "platform/scene/ParticleEffect.h"
+#include "platform/scene/ShapeRenderer.h"
+#include "platform/scene/TextMesh.h"
 
 namespace platform {
 

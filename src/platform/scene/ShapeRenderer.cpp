@@ -1,3 +1,3 @@
-#include "platform/core/ShapeRenderer.h"
+#include "platform/scene/ShapeRenderer.h"
 
 // The renderer component is plain data; the window's scene renderer draws it.

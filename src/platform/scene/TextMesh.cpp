@@ -1,3 +1,3 @@
-#include "platform/core/TextMesh.h"
+#include "platform/scene/TextMesh.h"
 
 // The 3D text component is plain data; the window's scene renderer draws it.

@@ -1,4 +1,4 @@
-#include "platform/core/Camera.h"
+#include "platform/scene/Camera.h"
 
 #include <algorithm>
 
@@ -17,11 +17,11 @@ void Camera::SetClipPlanes(float nearClip, float farClip) {
 }
 
 Camera* Camera::Main() {
-    if (!Engine::HasCurrent()) return nullptr;
-    Engine& engine = Engine::Current();
+    const Engine* engine = CurrentEngine();
+    if (!engine) return nullptr;
     Camera* first = nullptr;
     Camera* main = nullptr;
-    engine.VisitActive([&](GameObject& object) {
+    engine->VisitActive([&](GameObject& object) {
         for (Camera* camera : object.GetComponents<Camera>()) {
             if (!camera->Enabled()) continue;
             if (!first) first = camera;

@@ -1,4 +1,4 @@
-#include "platform/core/Light.h"
+#include "platform/scene/Light.h"
 
 #include "platform/core/GameObject.h"
 

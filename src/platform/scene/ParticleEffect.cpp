@@ -1,4 +1,4 @@
-#include "platform/core/ParticleEffect.h"
+#include "platform/scene/ParticleEffect.h"
 
 #include <algorithm>
 #include <cmath>

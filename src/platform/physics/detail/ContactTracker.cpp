@@ -1,12 +1,12 @@
-#include "platform/physics/ContactTracker.h"
+#include "platform/physics/detail/ContactTracker.h"
 
 #include <algorithm>
 #include <numeric>
 #include <tuple>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/BulletConvert.h"
-#include "platform/physics/BulletScene.h"
+#include "platform/physics/detail/BulletConvert.h"
+#include "platform/physics/detail/BulletScene.h"
 
 namespace platform::physics_detail {
 namespace {
@@ -18,6 +18,11 @@ Vec3 Midpoint(const btManifoldPoint& point) {
     return (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) * 0.5f;
 }
 }  // namespace
+
+// A component on its way out hears no more contacts.
+bool ContactTracker::TakesPart(const Component& component) {
+    return component.IsActiveAndEnabled() && !component.IsBeingDestroyed();
+}
 
 ContactTracker::Side ContactTracker::SideOf(const ColliderEntry& entry) {
     return {entry.collider, entry.bodyComponent, entry.bodyObject};
@@ -196,7 +201,7 @@ bool ContactTracker::FireSide(BoxCollider& selfCollider, const Side& self, BoxCo
         const ComponentList& components = *lists[list];
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component& component = *components[i];
-            if (!Hears(component, self) || !component.IsActiveAndEnabled()) continue;
+            if (!Hears(component, self) || !TakesPart(component)) continue;
             // The hooks may add, remove or destroy anything, so the components after this one are kept as
             // handles before it is called.
             targets_.clear();
@@ -215,7 +220,7 @@ void ContactTracker::CallTargets(const Side& self, const Side& other, const Cont
         BoxCollider* otherCollider = other.collider.Get();
         if (!otherCollider || !self.collider.IsAlive()) return;
         Component* component = target.Get();
-        if (!component || !component->IsActiveAndEnabled()) continue;
+        if (!component || !TakesPart(*component)) continue;
         CallHook(*component, *otherCollider, contact, phase);
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/physics/PoseSource.h"
+#include "platform/physics/detail/PoseSource.h"
 
 #include <cstring>
 

@@ -1,16 +1,15 @@
-#include "platform/core/Animator.h"
+#include "platform/scene/Animator.h"
 
 #include <algorithm>
 
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 namespace {
-double Now() {
-    return Engine::HasCurrent() ? Engine::Current().GameTime() : 0.0;
-}
+double Now() { return Time::GameTime(); }
 }  // namespace
 
 void Animator::SetStates(std::vector<std::string> states, std::string initial) {

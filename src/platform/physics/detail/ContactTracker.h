@@ -71,6 +71,7 @@ private:
     bool FireSide(BoxCollider& selfCollider, const Side& self, BoxCollider& otherCollider, const Side& other,
                   const Contact& contact, Phase phase);
     static bool Hears(const Component& component, const Side& self);
+    static bool TakesPart(const Component& component);
     void AddTargets(const ComponentList& components, std::size_t from, const Side& self);
     void CallTargets(const Side& self, const Side& other, const Contact& contact, Phase phase);
     static void CallHook(Component& component, BoxCollider& otherCollider, const Contact& contact,

@@ -11,7 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PoseSource.h"
+#include "platform/physics/detail/PoseSource.h"
 #include "platform/physics/RigidBody.h"
 
 namespace platform::physics_detail {
