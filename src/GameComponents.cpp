@@ -22,6 +22,7 @@
 #include "UI/ButtonMusic.h"
 #include "UI/ButtonSound.h"
 #include "UI/ButtonVibration.h"
+#include "UI/LevelProgressBar.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
@@ -60,6 +61,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::UI::ButtonVibration>("ButtonVibration");
     registry.Add<Kelvra::UI::ButtonSound>("ButtonSound");
     registry.Add<Kelvra::UI::ButtonMusic>("ButtonMusic");
+    registry.Add<Kelvra::UI::LevelProgressBar>("LevelProgressBar");
 
     // Extensions
     registry.Add<Kelvra::Extensions::ObservableLongPointerDownTrigger>("ObservableLongPointerDownTrigger");

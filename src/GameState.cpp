@@ -15,6 +15,7 @@
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
+#include "UI/LevelProgressBar.h"
 #include "platform/scene/Camera.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
@@ -151,6 +152,14 @@ void RegisterGameStateSections() {
                     {"right", right ? Json(PlayerController::RaisedAngleOf(*right, false)) : Json(nullptr)}};
     });
     platform::StateDump::Register("disks", DiskState);
+    // The run screen's progress bar: whether it shows and how far it has filled.
+    platform::StateDump::Register("progress", [] {
+        const auto* bar = platform::Engine::HasCurrent()
+                              ? platform::Engine::Current().FindObjectOfType<Kelvra::UI::LevelProgressBar>()
+                              : nullptr;
+        if (!bar) return Json(nullptr);
+        return Json{{"shown", bar->Shown()}, {"fraction", bar->Fraction()}};
+    });
     platform::StateDump::Register("block_destroy_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// A headless bot run lasts at most this many frames (90 s) unless --max-frames says otherwise.
+constexpr int kBotMaxFrames = 5400;
+
 // Everything the command line can say, for both the window and the headless driver.
 struct AppOptions {
     bool headless = false;
@@ -30,4 +33,7 @@ struct AppOptions {
     std::optional<std::chrono::system_clock::time_point> clockStart;
     // Log lines stay on whatever the game switches.
     bool verbose = false;
+    // The bot plays (headless: one run, then it quits; the window: again and again, as an attract mode).
+    bool bot = false;
+    float botSkill = 1.0f;
 };

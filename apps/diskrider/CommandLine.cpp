@@ -189,6 +189,14 @@ CommandLineResult ParseCommandLine(int argc, char** argv, const std::filesystem:
         },
         "Headless: the device clock's start in UTC, YYYY-MM-DDTHH:MM:SSZ");
     cli.add_flag("--verbose", o.verbose, "Log lines stay on whatever the game switches");
+    cli.add_flag("--bot", o.bot,
+                 "The bot plays through the pointer: headless, one run and then it quits (within " +
+                     std::to_string(kBotMaxFrames) + " frames unless --max-frames says otherwise); in the "
+                     "window, run after run as an attract mode");
+    cli.add_option("--bot-skill", o.botSkill,
+                   "How well the bot plays, from 0 (late and off the mark) to 1 (the best line at once)")
+        ->check(CLI::Range(0.0f, 1.0f))
+        ->capture_default_str();
     cli.add_option("--frames", o.frames, "Frames drawn before the screenshot")
         ->check(WholeNumber(1))
         ->capture_default_str();
@@ -207,6 +215,7 @@ CommandLineResult ParseCommandLine(int argc, char** argv, const std::filesystem:
         result.exitCode = code == 0 ? 0 : 2;
         return result;
     }
+    if (o.bot && cli.count("--max-frames") == 0) o.maxFrames = kBotMaxFrames;
     const bool assetsGiven = !o.assets.empty();
     if (!assetsGiven) o.assets = defaultAssets;
     if (std::string problem = CheckOptions(o, assetsGiven, result.notices); !problem.empty()) {

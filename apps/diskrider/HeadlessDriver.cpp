@@ -2,10 +2,12 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "EventLogFile.h"
 #include "GameApp.h"
 #include "ScriptPlayer.h"
+#include "bot/Bot.h"
 #include "platform/core/Diagnostics.h"
 
 namespace {
@@ -32,6 +34,9 @@ int RunHeadless(const AppOptions& options) {
     }
     events.SetFrameSource([&app] { return app.engine().FrameCount(); });
 
+    std::optional<bot::Bot> player;
+    if (options.bot) player.emplace(app.engine(), bot::Bot::Settings{options.botSkill, options.seed, true});
+
     int exitCode = 0;
     if (!app.Start()) {
         std::cerr << "diskrider: " << app.StartupError() << "\n";
@@ -45,8 +50,14 @@ int RunHeadless(const AppOptions& options) {
             exitCode = 2;
             break;
         }
+        if (player)
+            if (std::string problem = player->BeforeFrame(frame, {1, 1}); !problem.empty()) {
+                std::cerr << "diskrider: bot: " << problem << "\n";
+                exitCode = 2;
+                break;
+            }
         app.Frame(kFrameTime);
-        if (app.Quit() || script.QuitRequested()) break;
+        if (app.Quit() || script.QuitRequested() || (player && player->QuitRequested())) break;
     }
 
     if (!options.state.empty()) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "../GameApp.h"
 #include "../ScriptPlayer.h"
 #include "AppUtil.h"
+#include "../bot/Bot.h"
 #include "DesktopAdverts.h"
 #include "FrameStats.h"
 #include "PauseOverlay.h"
@@ -103,6 +105,9 @@ int RunWindow(const AppOptions& options) {
             return 2;
         }
     }
+    // The attract mode: the bot plays run after run until the window closes.
+    std::optional<bot::Bot> player;
+    if (options.bot) player.emplace(engine, bot::Bot::Settings{options.botSkill, options.seed, false});
     // Declared after the game, so the log closes before the game's objects go.
     EventLogFile events;
     if (!options.events.empty()) {
@@ -211,6 +216,12 @@ int RunWindow(const AppOptions& options) {
             std::cerr << "diskrider: " << problem << "\n";
             return 2;
         }
+        if (player)
+            if (std::string problem = player->BeforeFrame(frame, areaSize() / ScriptPlayer::kScriptScreen);
+                !problem.empty()) {
+                std::cerr << "diskrider: bot: " << problem << "\n";
+                return 2;
+            }
         float deltaTime = screenshot
                               ? kScreenshotFrameTime
                               : std::clamp(static_cast<float>(SecondsSince(last)), 0.0f, kLongestFrame);

@@ -42,7 +42,7 @@ TEST_P(StagePlayTest, PlaysTheStageToItsEnding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StagePlay, StagePlayTest,
-                         ::testing::Values(StagePlay{1, "", false, 6}, StagePlay{2, "", false, 4},
+                         ::testing::Values(StagePlay{1, "", false, 4}, StagePlay{2, "", false, 4},
                                            StagePlay{3, "", false, 16}, StagePlay{1, "stage_1_win", true, 6},
                                            StagePlay{2, "stage_2_win", true, 10},
                                            StagePlay{3, "stage_3_win", true, 18},
