@@ -1,6 +1,8 @@
 #include "GameComponents.h"
 
 #include "AppUtil.h"
+#include "Controller/BlockController.h"
+#include "Controller/BridgeBlockController.h"
 #include "DiskController.h"
 #include "Controller/CameraController.h"
 #include "Controller/PlayerController.h"
@@ -9,6 +11,8 @@
 #include "LocalizeText.h"
 #include "LocalizeText3D.h"
 #include "Manager/BallManager.h"
+#include "Manager/BlockManager.h"
+#include "Manager/BlockRowManager.h"
 #include "Manager/DialogManager.h"
 #include "Manager/FloorManager.h"
 #include "Manager/MoneyManager.h"
@@ -23,6 +27,7 @@
 #include "UI/ButtonSound.h"
 #include "UI/ButtonVibration.h"
 #include "UI/LevelProgressBar.h"
+#include "Util/ObjectPool.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
@@ -39,11 +44,15 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<LocalizeText3D>("LocalizeText3D");
 
     // Controller
+    registry.Add<Kelvra::Controller::BlockController>("BlockController");
+    registry.Add<Kelvra::Controller::BridgeBlockController>("BridgeBlockController");
     registry.Add<Kelvra::Controller::CameraController>("CameraController");
     registry.Add<Kelvra::Controller::PlayerController>("PlayerController");
 
     // Manager
     registry.Add<Kelvra::Manager::BallManager>("BallManager");
+    registry.Add<Kelvra::Manager::BlockManager>("BlockManager");
+    registry.Add<Kelvra::Manager::BlockRowManager>("BlockRowManager");
     registry.Add<Kelvra::Manager::DialogManager>("DialogManager");
     registry.Add<Kelvra::Manager::FloorManager>("FloorManager");
     registry.Add<Kelvra::Manager::MoneyManager>("MoneyManager");
@@ -66,4 +75,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     // Extensions
     registry.Add<Kelvra::Extensions::ObservableLongPointerDownTrigger>("ObservableLongPointerDownTrigger");
     registry.Add<Kelvra::Extensions::ObservableShortPointerDownTrigger>("ObservableShortPointerDownTrigger");
+
+    // Util
+    registry.Add<Kelvra::Util::ObjectPool>("ObjectPool");
 }

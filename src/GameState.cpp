@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "AppUtil.h"
+#include "Controller/BlockController.h"
+#include "Controller/BridgeBlockController.h"
 #include "Controller/CameraController.h"
 #include "Controller/PlayerController.h"
 #include "DiskController.h"
 #include "EncryptedPrefs.h"
 #include "Localize.h"
+#include "Manager/BlockManager.h"
+#include "Manager/BlockRowManager.h"
+#include "Manager/FloorManager.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
@@ -21,6 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/InterfaceState.h"
 
 namespace {
@@ -36,6 +42,64 @@ Kelvra::Model::Player* Record() {
 Json RecordValue(std::int32_t (Kelvra::Model::Player::*counter)() const) {
     const Kelvra::Model::Player* player = Record();
     return player ? Json((player->*counter)()) : Json(nullptr);
+}
+
+// One block of the scene: its hit points, collider, stack height and what of it still shows.
+Json BlockEntry(const Kelvra::Manager::BlockManager& block) {
+    using Kelvra::Controller::BlockController;
+    using Kelvra::Controller::BridgeBlockController;
+    const auto* collider = block.GetComponent<platform::BoxCollider>();
+    const platform::GameObject* stack = block.StackingBlocks.Get();
+    const platform::GameObject* splat = block.splat.Get();
+    Json entry{{"object", block.gameObject().Name()},
+               {"kind", "plain"},
+               {"hp", block.BlockHp()},
+               {"collider", !collider ? "none" : collider->IsTrigger() ? "trigger" : "solid"},
+               {"stack_y", stack ? Json(stack->transform().LocalPosition().y) : Json(nullptr)},
+               {"cubes_active", nullptr},
+               {"splat_active", splat ? Json(splat->ActiveSelf()) : Json(nullptr)}};
+    if (const auto* stacked = block.GetComponent<BlockController>()) {
+        entry["kind"] = "stacked";
+        entry["cubes_active"] = stacked->ActiveCubeCount();
+    } else if (const auto* bridge = block.GetComponent<BridgeBlockController>()) {
+        entry["kind"] = "bridge";
+        const platform::GameObject* piece = bridge->block_1.Get();
+        entry["cubes_active"] = piece && piece->ActiveSelf() ? 1 : 0;
+    }
+    return entry;
+}
+
+Json FloorsEntry() {
+    auto* floors = platform::FindObjectOfType<Kelvra::Manager::FloorManager>();
+    if (!floors) return nullptr;
+    Json bases = Json::array();
+    for (const platform::GameObject* base : platform::FindAllWithTag(Kelvra::Manager::FloorManager::BASE_TAG))
+        bases.push_back(base->Name());
+    return Json{{"baseLineNum", floors->baseLineNum},
+                {"blockRowCount", floors->blockRowCount},
+                {"baseCount", floors->baseCount},
+                {"bases", bases}};
+}
+
+Json CourseEntry() {
+    using Kelvra::Manager::BlockRowManager;
+    auto* course = BlockRowManager::Instance();
+    if (!course) return nullptr;
+    const platform::GameObject* marker = course->BestDistanceMarker();
+    return Json{{"check_point_count", course->CheckPointCount},
+                {"loop_count", course->loopCount},
+                {"goal_checkpoint", course->goalCheckpoint},
+                {"checkpointPosZ", BlockRowManager::checkpointPosZ},
+                {"newCheckpointPosZ", BlockRowManager::newCheckpointPosZ},
+                {"best_distance", marker ? Json(marker->transform().Position().z) : Json(nullptr)}};
+}
+
+Json RowPoolEntry() {
+    using Kelvra::Manager::BlockRowManager;
+    auto* course = BlockRowManager::Instance();
+    const Kelvra::Util::ObjectPool* pool = course ? course->_pool.Get() : nullptr;
+    if (!pool) return nullptr;
+    return Json{{"size", pool->Size()}, {"active", pool->ActiveCount()}, {"dead", pool->DeadCount()}};
 }
 
 Kelvra::Controller::PlayerController* Runner() {
@@ -121,6 +185,15 @@ void RegisterGameStateSections() {
         if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
             for (auto id : dialogs->OpenDialogIds()) open.push_back(std::string(Kelvra::Dialogs::DialogName(id)));
         return open;
+    });
+    platform::StateDump::Register("floors", FloorsEntry);
+    platform::StateDump::Register("row_pool", RowPoolEntry);
+    platform::StateDump::Register("course", CourseEntry);
+    platform::StateDump::Register("blocks", [] {
+        Json blocks = Json::array();
+        for (const auto* block : platform::FindObjectsOfType<Kelvra::Manager::BlockManager>())
+            blocks.push_back(BlockEntry(*block));
+        return blocks;
     });
     platform::StateDump::Register("interface", [] {
         Json open = Json::object();

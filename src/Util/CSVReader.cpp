@@ -1,8 +1,10 @@
 #include "Util/CSVReader.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
 
 namespace Kelvra::Util {
 
@@ -31,6 +33,44 @@ CSVReader::Table CSVReader::LoadList(std::string_view resourcePath) {
     auto text = platform::Resources::LoadText(resourcePath);
     if (!text) return {};
     return Parse(*text);
+}
+
+CSVReader::BlockGrid CSVReader::LoadBlockSettingsList() {
+    if (!platform::Resources::Resolve(BLOCK_SETTINGS_PATH, {".csv"})) return {};
+    auto text = platform::Resources::LoadText(BLOCK_SETTINGS_PATH);
+    if (!text) return {};
+    return ParseBlockSettings(*text);
+}
+
+CSVReader::BlockGrid CSVReader::ParseBlockSettings(std::string_view text) {
+    BlockGrid grid;
+    bool reported = false;
+    for (const Row& row : Parse(text)) {
+        std::vector<std::int32_t> values;
+        values.reserve(row.size());
+        for (const std::string& field : row) {
+            const auto first = field.find_first_not_of(" \t");
+            const auto last = field.find_last_not_of(" \t");
+            std::int32_t value = 0;
+            bool read = first == std::string::npos;  // an empty cell is an empty place
+            if (!read) {
+                const char* begin = field.data() + first;
+                const char* end = field.data() + last + 1;
+                auto [at, error] = std::from_chars(begin, end, value);
+                read = error == std::errc() && at == end;
+            }
+            if (!read) {
+                value = 0;
+                if (!reported)
+                    platform::Log::Warn("block settings: '{}' in grid row {} is not a whole number; it reads as 0",
+                                        field, grid.size());
+                reported = true;
+            }
+            values.push_back(value);
+        }
+        grid.push_back(std::move(values));
+    }
+    return grid;
 }
 
 CSVReader::Table CSVReader::Parse(std::string_view text) {

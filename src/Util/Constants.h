@@ -29,6 +29,14 @@ struct KEY {
     static constexpr std::string_view TAPPED_VIDEO_BUTTON = "TAPPED_VIDEO_BUTTON";
 };
 
+// Material resource paths that go with the block model's material operations.
+struct SHADER {
+    static constexpr std::string_view COLOR_BLOCK = "Material/block/block_";
+    static constexpr std::string_view COLOR_DAMAGE = "Material/damage_effect_color";
+    static constexpr std::string_view COLOR_SPLAT = "Material/splats/splat_";
+    static constexpr std::string_view COLOR_SPLAT_FEVER = "Material/splats/splat_fever_";
+};
+
 }  // namespace Kelvra::Util::Constants
 
 namespace Kelvra::Util::Constants {

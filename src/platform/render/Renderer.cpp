@@ -28,7 +28,7 @@ Renderer::Renderer(Engine& engine, std::string productName)
     : engine_(engine),
       batch_(unlit_),
       painter_(batch_, text_, images_),
-      scene_(std::make_unique<SceneRenderer>(text_, unlit_)),
+      scene_(std::make_unique<SceneRenderer>(text_, images_, unlit_)),
       splash_(std::move(productName)) {
     area_ = LetterboxArea(drawableWidth_, drawableHeight_);
 }

@@ -9,9 +9,11 @@
 #include "platform/scene/Animator.h"
 #include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/render/ImageCache.h"
 #include "platform/scene/Light.h"
 #include "platform/scene/ParticleEffect.h"
 #include "platform/scene/TextMesh.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/ShadowProjection.h"
 #include "platform/render/SkyPass.h"
@@ -200,8 +202,9 @@ Mat4 ViewMatrix(Vec3 position, Quat rotation) {
     return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
 }
 
-SceneRenderer::SceneRenderer(TextCache& text, const UnlitShader& unlit)
+SceneRenderer::SceneRenderer(TextCache& text, ImageCache& images, const UnlitShader& unlit)
     : text_(text),
+      images_(images),
       unlit_(unlit),
       shapeProgram_(kShapeVertex, kShapeFragment, "shapes"),
       depthProgram_(kDepthVertex, kDepthFragment, "shadow depth") {
@@ -261,6 +264,8 @@ void SceneRenderer::Collect(GameObject& object, const Mat4& parentWorld, const P
             if (shape->CastsShadows() && color.a > 0.3f) shadowCasters_[kind].push_back({world, color});
         } else if (auto* text = dynamic_cast<const TextMesh*>(component.get())) {
             texts_.push_back({world, text});
+        } else if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+            sprites_.push_back({world, sprite});
         } else if (auto* effect = dynamic_cast<const ParticleEffect*>(component.get())) {
             if (!effect->Particles().empty()) particles_.push_back(effect);
         }
@@ -273,6 +278,7 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
     for (auto& list : transparent_) list.clear();
     for (auto& list : shadowCasters_) list.clear();
     texts_.clear();
+    sprites_.clear();
     particles_.clear();
     shapesDrawn_ = 0;
 
@@ -432,13 +438,34 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
              {0, 0}, {1, 1});
     }
 
+    for (const SpriteItem& item : sprites_) {
+        const SpriteRenderer& sprite = *item.sprite;
+        Color color = sprite.GetColor();
+        if (!sprite.MaterialPath().empty())
+            if (auto material = materials_.ColorOf(sprite.MaterialPath()))
+                color = {color.r * material->r, color.g * material->g, color.b * material->b, color.a * material->a};
+        if (color.a <= 0.001f) continue;
+        const ImageTexture* image = sprite.Sprite().empty() ? nullptr : images_.Get(sprite.Sprite());
+        // A missing picture leaves a plain quad of the tint, which shows the mistake without hiding the spot.
+        GLuint texture = image ? image->texture.Id() : unlit_.Disc();
+        Vec2 uv0 = image ? Vec2(0, 0) : UnlitShader::kSolidUv;
+        Vec2 uv1 = image ? Vec2(1, 1) : UnlitShader::kSolidUv;
+        Vec3 origin = Vec3(item.model * Vec4(0, 0, 0, 1));
+        Vec3 halfRight = Vec3(item.model * Vec4(0.5f, 0, 0, 0));
+        Vec3 halfUp = Vec3(item.model * Vec4(0, 0.5f, 0, 0));
+        quad(texture, origin, halfRight, halfUp, color, uv0, uv1);
+    }
+
     Vec3 right = Vec3(cameraWorld * Vec4(1, 0, 0, 0));
     Vec3 up = Vec3(cameraWorld * Vec4(0, 1, 0, 0));
     for (const ParticleEffect* effect : particles_) {
         float half = effect->Size() * 0.5f;
+        Color startColor = effect->StartColor();
+        if (!effect->MaterialPath().empty())
+            if (auto material = materials_.ColorOf(effect->MaterialPath())) startColor = *material;
         for (const auto& particle : effect->Particles()) {
             float life = std::clamp(1.0f - particle.age / particle.lifetime, 0.0f, 1.0f);
-            Color color = effect->StartColor();
+            Color color = startColor;
             color.a *= life;
             float size = half * (0.5f + 0.5f * life);
             quad(unlit_.Disc(), particle.position, right * size, up * size, color, {0, 0}, {1, 1});

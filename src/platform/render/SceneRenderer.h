@@ -16,19 +16,21 @@ namespace platform {
 class Engine;
 class GameObject;
 class ParticleEffect;
+class SpriteRenderer;
 class TextMesh;
 }  // namespace platform
 
 namespace platform::render {
 
+class ImageCache;
 class TextCache;
 class UnlitShader;
 
 // Draws the 3D scene from the main camera: sky gradient, lit shapes with a shadow map, distance fog,
-// 3D text and particles. Shapes of one kind go out in one instanced draw.
+// 3D text, sprites and particles. Shapes of one kind go out in one instanced draw.
 class SceneRenderer {
 public:
-    SceneRenderer(TextCache& text, const UnlitShader& unlit);
+    SceneRenderer(TextCache& text, ImageCache& images, const UnlitShader& unlit);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -47,6 +49,10 @@ private:
         Mat4 model;
         const TextMesh* text;
     };
+    struct SpriteItem {
+        Mat4 model;
+        const SpriteRenderer* sprite;
+    };
     struct ShapeBatch;
 
     void Collect(GameObject& object, const Mat4& parentWorld, const PoseContext* pose);
@@ -59,6 +65,7 @@ private:
     void DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorld);
 
     TextCache& text_;
+    ImageCache& images_;
     const UnlitShader& unlit_;
     Materials materials_;
     Program shapeProgram_;
@@ -71,8 +78,9 @@ private:
     Mat4 renderedLightViewProjection_{1};
     bool shadowMapValid_ = false;
     std::vector<TextItem> texts_;
+    std::vector<SpriteItem> sprites_;
     std::vector<const ParticleEffect*> particles_;
-    TriangleBatch unlit3d_;  // 3D text and particles
+    TriangleBatch unlit3d_;  // 3D text, sprites and particles
     SkyPass sky_;
     GlSampler linear_;
     GLuint shadowFramebuffer_ = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -28,6 +30,10 @@ public:
 
     const std::vector<Particle>& Particles() const { return particles_; }
     const Color& StartColor() const { return color_; }
+    // A material by resource path ("Material/damage_effect_color") whose colour replaces the start colour
+    // when drawn; empty for none.
+    const std::string& MaterialPath() const { return material_; }
+    void SetMaterial(std::string path) { material_ = std::move(path); }
     float Size() const { return size_; }
     int BurstCount() const { return count_; }
 
@@ -47,6 +53,7 @@ public:
         type.Field("loop", &ParticleEffect::loop_);
         type.Field("rate", &ParticleEffect::rate_);
         type.Field("playOnStart", &ParticleEffect::playOnStart_);
+        type.Field("material", &ParticleEffect::material_);
     }
 
 private:
@@ -63,6 +70,7 @@ private:
     bool loop_ = false;
     float rate_ = 40.0f;
     bool playOnStart_ = false;
+    std::string material_;
 
     bool playing_ = false;
     float emitCarry_ = 0;

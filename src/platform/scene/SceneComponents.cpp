@@ -7,6 +7,7 @@
 #include "platform/scene/ParticleEffect.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/scene/TextMesh.h"
+#include "platform/scene/SpriteRenderer.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ void RegisterSceneComponents(ComponentRegistry& registry) {
     registry.Add<TextMesh>("TextMesh");
     registry.Add<Animator>("Animator");
     registry.Add<ParticleEffect>("ParticleEffect");
+    registry.Add<SpriteRenderer>("SpriteRenderer");
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@ namespace platform {
 
 class ComponentRegistry;
 
-// Registers "Camera", "Light", "ShapeRenderer", "TextMesh", "Animator" and "ParticleEffect".
+// Registers "Camera", "Light", "ShapeRenderer", "TextMesh", "Animator", "ParticleEffect" and "SpriteRenderer".
 void RegisterSceneComponents(ComponentRegistry& registry);
 
 }  // namespace platform

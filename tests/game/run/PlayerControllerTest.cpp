@@ -69,8 +69,9 @@ TEST_F(PlayerControllerTest, TheSceneStartsReadyWithTheTopDialogAndTheFirstStage
               "LEVEL 1");
     EXPECT_EQ(world.Player().CurrentLeftOwnDiskCount(), 0);
     EXPECT_EQ(world.Player().CurrentRightOwnDiskCount(), 0);
-    // The floor manager, which starts first, found floor base 1.
-    EXPECT_EQ(world.engine->FindObjectOfType<Kelvra::Manager::FloorManager>()->baseLineNum, 1);
+    // The floor manager, which starts first, found floor base 1; the course generator then had it create
+    // bases 2 and 3.
+    EXPECT_EQ(world.engine->FindObjectOfType<Kelvra::Manager::FloorManager>()->baseLineNum, 3);
 }
 
 TEST_F(PlayerControllerTest, ATapStartsTheRunWhenTheFingerIsLiftedNotWhenItTouches) {
