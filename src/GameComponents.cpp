@@ -1,10 +1,14 @@
 #include "GameComponents.h"
 
 #include "AppUtil.h"
+#include "CoinController.h"
 #include "Controller/BlockController.h"
 #include "Controller/BridgeBlockController.h"
 #include "DiskController.h"
 #include "Controller/CameraController.h"
+#include "Controller/EnemyController.h"
+#include "Controller/FanController.h"
+#include "Controller/GoalBlockController.h"
 #include "Controller/PlayerController.h"
 #include "Extensions/ObservableLongPointerDownTrigger.h"
 #include "Extensions/ObservableShortPointerDownTrigger.h"
@@ -39,6 +43,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     platform::RegisterUiComponents(registry);
 
     // Global namespace
+    registry.Add<CoinController>("CoinController");
     registry.Add<DiskController>("DiskController");
     registry.Add<LocalizeText>("LocalizeText");
     registry.Add<LocalizeText3D>("LocalizeText3D");
@@ -47,6 +52,9 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::Controller::BlockController>("BlockController");
     registry.Add<Kelvra::Controller::BridgeBlockController>("BridgeBlockController");
     registry.Add<Kelvra::Controller::CameraController>("CameraController");
+    registry.Add<Kelvra::Controller::EnemyController>("EnemyController");
+    registry.Add<Kelvra::Controller::FanController>("FanController");
+    registry.Add<Kelvra::Controller::GoalBlockController>("GoalBlockController");
     registry.Add<Kelvra::Controller::PlayerController>("PlayerController");
 
     // Manager

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "AppUtil.h"
+#include "CoinController.h"
 #include "Controller/BlockController.h"
 #include "Controller/BridgeBlockController.h"
 #include "Controller/CameraController.h"
+#include "Controller/EnemyController.h"
+#include "Controller/FanController.h"
 #include "Controller/PlayerController.h"
 #include "DiskController.h"
 #include "EncryptedPrefs.h"
@@ -27,6 +30,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/InterfaceState.h"
 
 namespace {
@@ -42,6 +46,28 @@ Kelvra::Model::Player* Record() {
 Json RecordValue(std::int32_t (Kelvra::Model::Player::*counter)() const) {
     const Kelvra::Model::Player* player = Record();
     return player ? Json((player->*counter)()) : Json(nullptr);
+}
+
+Json Vector(const platform::Vec3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
+
+Json RivalState() {
+    using Kelvra::Controller::EnemyController;
+    auto* rival = platform::FindObjectOfType<EnemyController>();
+    if (!rival) return Json(nullptr);
+    const auto* body = rival->GetComponent<platform::RigidBody>();
+    const auto* box = rival->GetComponent<platform::BoxCollider>();
+    const platform::Animator* animator = rival->PlayerAnimator.Get();
+    const platform::Animator* umbrella = rival->PlayerUmbrellaAnimator.Get();
+    return Json{{"position", Vector(rival->transform().Position())},
+                {"velocity", body ? Vector(body->Velocity()) : Json(nullptr)},
+                {"startGame", rival->startGame},
+                {"isOpenUmbrella", rival->isOpenUmbrella},
+                {"colliderSize", box ? Vector(box->Size()) : Json(nullptr)},
+                {"state", rival->LifecycleState()},
+                {"animatorState", animator ? Json(animator->CurrentState()) : Json(nullptr)},
+                {"umbrellaState", umbrella ? Json(umbrella->CurrentState()) : Json(nullptr)}};
 }
 
 // One block of the scene: its hit points, collider, stack height and what of it still shows.
@@ -235,4 +261,21 @@ void RegisterGameStateSections() {
     });
     platform::StateDump::Register("block_destroy_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });
+    platform::StateDump::Register("rival", [] { return RivalState(); });
+    platform::StateDump::Register("coins", [] {
+        int collected = 0;
+        const auto coins = platform::FindObjectsOfType<CoinController>();
+        for (const CoinController* coin : coins) collected += coin->isCorrected ? 1 : 0;
+        return Json{{"total", coins.size()}, {"collected", collected}};
+    });
+    platform::StateDump::Register("fans", [] {
+        Json fans = Json::array();
+        for (const auto* fan : platform::FindObjectsOfType<Kelvra::Controller::FanController>()) {
+            const platform::GameObject* wings = fan->wings.Get();
+            fans.push_back(
+                {{"name", fan->gameObject().Name()},
+                 {"wingsY", wings ? Json(wings->transform().LocalEulerAngles().y) : Json(nullptr)}});
+        }
+        return fans;
+    });
 }

@@ -181,14 +181,16 @@ void PlayerController::StartGame() {
 }
 
 void PlayerController::OnCollisionBegin(const platform::Collision& collision) {
-    if (!AppUtil::IS_PLAYING) return;
     const platform::GameObject* other = collision.gameObject.Get();
     if (!other) return;
+    // Floors are counted outside the run too: the runner starts the run standing on one.
+    const bool landed = other->CompareTag("floor") && floors_.Begin(collision);
+    if (!AppUtil::IS_PLAYING) return;
     if (other->CompareTag("GoalBlock")) {
         StartSequence("HitGoalBlock", HitGoalBlock());
         FireTrigger("StopRunning");
     }
-    if (other->CompareTag("floor")) FireTrigger("isLanded");
+    if (landed) FireTrigger("isLanded");
     if (other->CompareTag("LeftRail")) PlayGrind(GlindEffectLeft);
     if (other->CompareTag("RightRail")) PlayGrind(GlindEffectRight);
 }
@@ -207,9 +209,9 @@ void PlayerController::OnCollisionContinue(const platform::Collision& collision)
 }
 
 void PlayerController::OnCollisionEnd(const platform::Collision& collision) {
-    if (!AppUtil::IS_PLAYING) return;
     const platform::GameObject* other = collision.gameObject.Get();
-    if (other && other->CompareTag("floor")) FireTrigger("InAir");
+    const bool tookOff = other && other->CompareTag("floor") && floors_.End(collision);
+    if (AppUtil::IS_PLAYING && tookOff) FireTrigger("InAir");
 }
 
 void PlayerController::OnTriggerBegin(platform::Collider& other) {

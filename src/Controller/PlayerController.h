@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Controller/CameraController.h"
+#include "Controller/FloorContacts.h"
 #include "Dialogs/DialogId.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Camera.h"
@@ -116,6 +117,8 @@ private:
     platform::Camera* MainCamera() const;
 
     float armAngle_ = MIN_ARM_ANGLE;
+
+    FloorContacts floors_;
 };
 
 }  // namespace Kelvra::Controller

@@ -96,19 +96,43 @@ TEST(ShapeMeshes, HaveTheDocumentedSizes) {
 TEST(RunnerPoses, FollowTheAnimatorStateNames) {
     using platform::render::PoseKind;
     using platform::render::PoseOf;
-    for (auto [state, kind] : std::vector<std::pair<const char*, PoseKind>>{{"Idle", PoseKind::Idle},
-                                                                            {"Run", PoseKind::Running},
-                                                                            {"Running", PoseKind::Running},
-                                                                            {"Air", PoseKind::Air},
-                                                                            {"InAir", PoseKind::Air},
-                                                                            {"Jump", PoseKind::Air},
-                                                                            {"", PoseKind::Idle}})
+    for (auto [state, kind] :
+         std::vector<std::pair<const char*, PoseKind>>{{"Idle", PoseKind::Idle},
+                                                       {"Run", PoseKind::Running},
+                                                       {"Running", PoseKind::Running},
+                                                       {"Air", PoseKind::Air},
+                                                       {"InAir", PoseKind::Air},
+                                                       {"Jump", PoseKind::Air},
+                                                       {"Stop", PoseKind::Stopped},
+                                                       {"Cheer", PoseKind::Stopped},
+                                                       {"Open", PoseKind::UmbrellaOpen},
+                                                       {"Closed", PoseKind::UmbrellaClosed},
+                                                       {"", PoseKind::Idle}})
         EXPECT_EQ(PoseOf(state), kind) << state;
     EXPECT_TRUE(platform::render::IsLeg("LegLeft"));
     EXPECT_TRUE(platform::render::IsRightSide("LegRight"));
     EXPECT_TRUE(platform::render::IsRightSide("leg_r"));
     EXPECT_FALSE(platform::render::IsRightSide("LegLeft"));
     EXPECT_FALSE(platform::render::IsLeg("ArmLeft"));
+}
+
+TEST(RunnerPoses, AnUmbrellaFoldsAndSpreadsOverAShortMoment) {
+    using platform::render::PoseContext;
+    using platform::render::PoseKind;
+    using platform::render::UmbrellaSpread;
+    struct Case {
+        PoseKind kind;
+        float time;
+        float spread;
+    };
+    for (const Case& c :
+         {Case{PoseKind::UmbrellaOpen, 0.0f, 0.0f}, Case{PoseKind::UmbrellaOpen, 0.15f, 0.5f},
+          Case{PoseKind::UmbrellaOpen, 5.0f, 1.0f}, Case{PoseKind::UmbrellaClosed, 0.0f, 1.0f},
+          Case{PoseKind::UmbrellaClosed, 5.0f, 0.0f}, Case{PoseKind::Idle, 0.0f, 1.0f}})
+        EXPECT_NEAR(UmbrellaSpread(PoseContext{c.kind, c.time}), c.spread, 1e-4f)
+            << static_cast<int>(c.kind) << " at " << c.time;
+    EXPECT_TRUE(platform::render::IsCanopy("CanopyBand"));
+    EXPECT_FALSE(platform::render::IsCanopy("Shaft"));
 }
 
 // Glyph by glyph: Latin from DejaVu, Japanese and Chinese from Droid Sans Fallback, Hangul from the

@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/detail/Describe.h"
@@ -28,7 +30,21 @@ void BoxCollider::SetSize(const Vec3& size) {
     if (created_) SanitizeShape();
 }
 
+void BoxCollider::SetFriction(float friction) {
+    if (!std::isfinite(friction) || friction < 0) {
+        Log::Error("box collider on {}: friction {} is refused; it stays {}", Describe(*this, created_),
+                   friction, friction_);
+        return;
+    }
+    friction_ = friction;
+}
+
 void BoxCollider::SanitizeShape() {
+    if (!std::isfinite(friction_) || friction_ < 0) {
+        Log::Warn("box collider on {}: friction {} is not a number at least 0; {} is used",
+                  Describe(*this, created_), friction_, kDefaultFriction);
+        friction_ = kDefaultFriction;
+    }
     if (!IsFinite(center_)) {
         Log::Error("box collider on {}: centre is not finite; (0, 0, 0) is used", Describe(*this, created_));
         center_ = Vec3(0);

@@ -14,12 +14,15 @@ namespace platform {
 class BoxCollider final : public Collider {
 public:
     static constexpr float kMinimumSize = 1e-3f;
+    // The friction of a box that names none. Two touching boxes rub with the product of their values.
+    static constexpr float kDefaultFriction = 0.6f;
 
     template <class B>
     static void Reflect(B& type) {
         type.Field("center", &BoxCollider::center_);
         type.Field("size", &BoxCollider::size_);
         type.Field("isTrigger", &BoxCollider::isTrigger_);
+        type.Field("friction", &BoxCollider::friction_);
     }
 
     bool IsTrigger() const override { return isTrigger_; }
@@ -29,6 +32,9 @@ public:
     void SetCenter(const Vec3& center);
     const Vec3& Size() const { return size_; }
     void SetSize(const Vec3& size);
+    // At least 0; a body made of several boxes rubs with the lowest of their values.
+    float Friction() const { return friction_; }
+    void SetFriction(float friction);
 
     void OnCreate() override;
 
@@ -39,6 +45,7 @@ private:
     Vec3 center_{0};
     Vec3 size_{1};
     bool isTrigger_ = false;
+    float friction_ = kDefaultFriction;
     bool created_ = false;
 };
 

@@ -54,9 +54,11 @@ TEST(RunScript, StageOneWithItsDragRunsToTheGoalBlockAndOpensTheResult) {
                                         "run_started",
                                         "analytics game_started",
                                         "dialog_hidden TopDialog",
+                                        "flag IS_PLAYER_WON false",  // the rival crosses its line first
                                         "flag IS_PLAYING false",
                                         "flag IS_GAMEOVER true",
                                         "flag IS_GOALED true",
+                                        "flag IS_PLAYER_WON true",  // the ending writes the outcome last
                                         "run_ended won",
                                         "pref_saved PLAY_COUNT 2",
                                         "analytics game_finished 1",
@@ -79,7 +81,7 @@ TEST(RunScript, StageOneWithItsDragRunsToTheGoalBlockAndOpensTheResult) {
     EXPECT_EQ(
         run.state["flags"],
         (Json{{"IS_PLAYING", false}, {"IS_GOALED", true}, {"IS_GAMEOVER", true}, {"IS_PLAYER_WON", true}}));
-    EXPECT_EQ(run.state["block_destroy_money"], 0);
+    EXPECT_EQ(run.state["block_destroy_money"], 19 + 10) << "every coin of the stage and the win bonus";
 }
 
 TEST(RunScript, LevelThreeWithoutHelpFallsOntoTheEndWallAndIsLost) {

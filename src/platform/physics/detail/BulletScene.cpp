@@ -24,7 +24,6 @@
 namespace platform::physics_detail {
 namespace {
 
-constexpr float kFriction = 0.6f;
 
 // Takes part in the simulation: the one rule for colliders and for bodies.
 bool TakesPart(const BoxCollider* collider) {
@@ -69,6 +68,19 @@ float DampingFor(float drag) {
     const float keep = 1.0f - drag * dt;
     if (keep <= 0.0f) return 1.0f;
     return 1.0f - std::pow(keep, 1.0f / dt);
+}
+
+// Bullet keeps one friction per collision object, so a body of several boxes takes the lowest.
+float BodyFriction(const BodyEntry& entry) {
+    float friction = BoxCollider::kDefaultFriction;
+    bool first = true;
+    for (const ColliderEntry* part : entry.parts) {
+        const BoxCollider* collider = part->collider.Get();
+        if (!collider) continue;
+        friction = first ? collider->Friction() : std::min(friction, collider->Friction());
+        first = false;
+    }
+    return friction;
 }
 
 btVector3 Factors(int constraints, int xBit, int yBit, int zBit) {
@@ -228,7 +240,7 @@ void BulletScene::AddStandalone(ColliderEntry& entry) {
     entry.object = std::make_unique<btCollisionObject>();
     entry.object->setCollisionShape(entry.shape.get());
     entry.object->setWorldTransform(ToBullet(pose.position, pose.rotation));
-    entry.object->setFriction(kFriction);
+    entry.object->setFriction(entry.collider->Friction());
     entry.object->setUserPointer(&entry.info);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (entry.role == Role::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -245,6 +257,7 @@ void BulletScene::RemoveStandalone(ColliderEntry& entry) {
 }
 
 void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider) {
+    if (entry.object->getFriction() != collider.Friction()) entry.object->setFriction(collider.Friction());
     // The same inputs give the same pose, whose outcome was settled when it was last computed. A box that
     // moved at the last step will most likely move again, so its inputs are not compared but forgotten.
     if (entry.moving) {
@@ -317,7 +330,7 @@ void BulletScene::RebuildBody(BodyEntry& entry) {
     btCollisionShape* shape = compound ? static_cast<btCollisionShape*>(compound.get()) : emptyShape_.get();
     if (!entry.rigid) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, btVector3(0, 0, 0));
-        info.m_friction = kFriction;
+        info.m_friction = BoxCollider::kDefaultFriction;
         entry.rigid = std::make_unique<btRigidBody>(info);
         entry.rigid->setUserPointer(&entry.info);
         entry.rigid->setFlags(entry.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -330,6 +343,7 @@ void BulletScene::RebuildBody(BodyEntry& entry) {
     // The body left the world above, so the old shapes are no longer referenced.
     entry.compound = std::move(compound);
     entry.boxes = std::move(boxes);
+    entry.rigid->setFriction(BodyFriction(entry));
 
     const btTransform pose = ToBullet(position, rotation);
     entry.rigid->setWorldTransform(pose);
@@ -400,6 +414,8 @@ void BulletScene::SyncBody(BodyEntry& entry) {
         entry.writtenPosition = position;
         entry.writtenRotation = rotation;
     }
+    const float friction = BodyFriction(entry);
+    if (entry.rigid->getFriction() != friction) entry.rigid->setFriction(friction);
     bool moved = false;
     for (std::size_t i = 0; i < entry.parts.size(); ++i) {
         ColliderEntry& part = *entry.parts[i];
