@@ -16,6 +16,7 @@
 #include "DiskController.h"
 #include "EncryptedPrefs.h"
 #include "Localize.h"
+#include "Manager/AdManager.h"
 #include "Manager/BlockManager.h"
 #include "Manager/BlockRowManager.h"
 #include "Manager/FloorManager.h"
@@ -253,9 +254,7 @@ void RegisterGameStateSections() {
     platform::StateDump::Register("disks", DiskState);
     // The run screen's progress bar: whether it shows and how far it has filled.
     platform::StateDump::Register("progress", [] {
-        const auto* bar = platform::Engine::HasCurrent()
-                              ? platform::Engine::Current().FindObjectOfType<Kelvra::UI::LevelProgressBar>()
-                              : nullptr;
+        const auto* bar = platform::FindObjectOfType<Kelvra::UI::LevelProgressBar>();
         if (!bar) return Json(nullptr);
         return Json{{"shown", bar->Shown()}, {"fraction", bar->Fraction()}};
     });
@@ -278,4 +277,22 @@ void RegisterGameStateSections() {
         }
         return fans;
     });
+    platform::StateDump::Register("ads", [] {
+        if (!platform::Device::IsInstalled()) return Json(nullptr);
+        const Kelvra::Manager::AdManager* manager =
+            Kelvra::Manager::AdManager::Instance();
+        const platform::RewardedAdverts& adverts = platform::Device::Adverts();
+        Json handlers = Json::object();
+        for (platform::AdvertEvent event :
+             {platform::AdvertEvent::Loaded, platform::AdvertEvent::LoadFailed, platform::AdvertEvent::DisplayFailed,
+              platform::AdvertEvent::Displayed, platform::AdvertEvent::Clicked, platform::AdvertEvent::Hidden,
+              platform::AdvertEvent::ReceivedReward})
+            handlers[platform::AdvertEventName(event)] = adverts.SubscriberCount(event);
+        return Json{{"retryAttempt", manager ? Json(manager->retryAttempt) : Json(nullptr)},
+                    {"handlers", handlers},
+                    {"ready", adverts.IsReady(Kelvra::Manager::AdManager::rewardedAdUnitId_iOS)},
+                    {"showing", manager && manager->IsShowing()}};
+    });
+    platform::StateDump::Register("offline_reward_money",
+                                  [] { return Json(Kelvra::Manager::MoneyManager::offlineRewardMoney); });
 }

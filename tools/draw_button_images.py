@@ -173,6 +173,19 @@ def music_icon(name, colour, crossed):
     write_png(os.path.join(OUT, name + ".png"), size, size, render(size, size, layers))
 
 
+def advert_icon(name, colour):
+    # A screen with a play mark: the rewarded video offer.
+    size = 128
+    screen = lambda x, y: rounded_box(x, y, 64, 60, 54, 40, 12)
+    inner = lambda x, y: rounded_box(x, y, 64, 60, 44, 30, 6)
+    play = lambda x, y: triangle(x, y, (54, 42), (54, 78), (84, 60))
+    stand = lambda x, y: segment(x, y, 44, 114, 84, 114, 5)
+    ink = lambda x, y: hexrgb(colour)
+    hole = lambda x, y: (0.1, 0.12, 0.16, 1)
+    layers = [(screen, ink), (inner, hole), (play, ink), (stand, ink)]
+    write_png(os.path.join(OUT, name + ".png"), size, size, render(size, size, layers))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     button("button_positive", "#5BD97E", "#2E9E52", "#1F6E39")
@@ -185,3 +198,5 @@ if __name__ == "__main__":
     sound_icon("sound_off", "#D5D8DE", True)
     music_icon("music_on", "#FFFFFF", False)
     music_icon("music_off", "#D5D8DE", True)
+    button("button_video", "#FFB547", "#E07B12", "#9C4F06")
+    advert_icon("advert", "#FFFFFF")

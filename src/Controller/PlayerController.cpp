@@ -10,6 +10,7 @@
 #include "Controller/RunAnalytics.h"
 #include "DiskController.h"
 #include "EncryptedPrefs.h"
+#include "Localize.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"

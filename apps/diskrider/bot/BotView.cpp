@@ -5,6 +5,7 @@
 
 #include "AppUtil.h"
 #include "Controller/PlayerController.h"
+#include "Manager/BlockManager.h"
 #include "Manager/DialogManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -83,7 +84,8 @@ BotView ReadBotView(platform::Engine& engine) {
     BotView view;
     view.playing = AppUtil::IS_PLAYING;
     view.gameOver = AppUtil::IS_GAMEOVER;
-    if (auto* dialogs = Kelvra::Manager::DialogManager::Instance()) view.currentDialog = dialogs->GetCurrentDialogId();
+    if (auto* dialogs = Kelvra::Manager::DialogManager::Instance())
+        view.currentDialog = dialogs->GetCurrentDialogId();
 
     auto* runner = engine.FindObjectOfType<Kelvra::Controller::PlayerController>();
     if (runner) {
@@ -95,15 +97,29 @@ BotView ReadBotView(platform::Engine& engine) {
             view.runnerVelocity = rigidBody->Velocity();
         platform::GameObject* rightArm = runner->RightArmGameObject.Get();
         platform::GameObject* leftArm = runner->LeftArmGameObject.Get();
-        if (rightArm) view.armAngle = TiltOf(*rightArm);
-        else if (leftArm) view.armAngle = TiltOf(*leftArm);
+        if (rightArm)
+            view.armAngle = TiltOf(*rightArm);
+        else if (leftArm)
+            view.armAngle = TiltOf(*leftArm);
         view.left = ReadArm(leftArm, kLeftContainerTag, engine);
         view.right = ReadArm(rightArm, kRightContainerTag, engine);
     }
 
     AddColliderBoxes(engine, kGateTag, Obstacle::Kind::Gate, view.obstacles);
-    for (std::string_view tag : kRailTags) AddColliderBoxes(engine, tag, Obstacle::Kind::Rail, view.obstacles);
-    if (platform::GameObject* goal = engine.FindWithTag(kGoalBlockTag)) view.goalZ = goal->transform().Position().z;
+    for (std::string_view tag : kRailTags)
+        AddColliderBoxes(engine, tag, Obstacle::Kind::Rail, view.obstacles);
+    // A block standing in a disk lane pays for the disk that knocks a cube off; a destroyed one is gone.
+    for (const auto* block : engine.FindObjectsOfType<Kelvra::Manager::BlockManager>()) {
+        if (block->BlockHp() <= 0) continue;
+        const platform::GameObject& object = block->gameObject();
+        if (const auto* collider = object.GetComponent<platform::BoxCollider>();
+            collider && collider->Enabled())
+            view.obstacles.push_back(
+                {Obstacle::Kind::Block,
+                 BoundsOf(ColliderCorners(object.transform(), collider->Center(), collider->Size()))});
+    }
+    if (platform::GameObject* goal = engine.FindWithTag(kGoalBlockTag))
+        view.goalZ = goal->transform().Position().z;
     return view;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ScriptCommands.h"
+#include "platform/device/NotificationPlugin.h"
 
 namespace platform {
 namespace {
@@ -21,6 +22,7 @@ struct Services {
     std::unique_ptr<platform::Analytics> analytics;
     std::unique_ptr<platform::Vibrator> vibrator;
     std::unique_ptr<platform::AndroidBridge> bridge;
+    std::shared_ptr<DesktopNotificationPlugin> notifications;
     std::unique_ptr<platform::RewardedAdverts> adverts;
     std::unique_ptr<platform::Speaker> speaker;
 };
@@ -57,7 +59,9 @@ std::unique_ptr<Services> CommonServices(const DeviceOptions& options) {
     services->settings = platform::Settings::Load(options.assetRoot, services->dataDir);
     services->prefs = options.inMemory ? PreferenceStore::InMemory()
                                        : PreferenceStore::OpenFile(services->dataDir / "preferences.db");
-    services->bridge = std::make_unique<HandlerAndroidBridge>();
+    auto bridge = std::make_unique<HandlerAndroidBridge>();
+    services->notifications = DesktopNotificationPlugin::Install(*bridge);
+    services->bridge = std::move(bridge);
     return services;
 }
 
@@ -204,6 +208,9 @@ const std::filesystem::path& Device::DataDir() {
 }
 bool Device::IsInstalled() {
     return Current() != nullptr;
+}
+const DesktopNotificationPlugin* Device::Notifications() {
+    return Current() ? Current()->notifications.get() : nullptr;
 }
 ManualClock* Device::Manual() {
     return Current() ? Current()->manualClock : nullptr;

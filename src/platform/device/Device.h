@@ -19,6 +19,8 @@
 
 namespace platform {
 
+class DesktopNotificationPlugin;
+
 struct DeviceOptions {
     // The user data folder (preferences, analytics, settings override); empty = SDL's preference
     // path for "Kelvra" / "Disk Rider".
@@ -54,6 +56,8 @@ public:
     static const std::filesystem::path& DataDir();
     static bool IsInstalled();
 
+    // The desktop stand-in of the phone's notification plugin, or nullptr when nothing is installed.
+    static const DesktopNotificationPlugin* Notifications();
     // The headless clock, or nullptr on desktop.
     static ManualClock* Manual();
 };

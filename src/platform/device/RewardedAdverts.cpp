@@ -44,6 +44,11 @@ void RewardedAdverts::Unsubscribe(std::size_t id) {
     std::erase_if(subscriptions_, [id](const Subscription& s) { return s.id == id; });
 }
 
+std::size_t RewardedAdverts::SubscriberCount(AdvertEvent event) const {
+    return static_cast<std::size_t>(
+        std::count_if(subscriptions_.begin(), subscriptions_.end(), [event](const Subscription& s) { return s.event == event; }));
+}
+
 void RewardedAdverts::DeliverPending() {
     // Most frames have nothing to deliver; they must not pay for the batch below (a deque allocates).
     if (calls_.empty() && queue_.empty()) return;

@@ -37,6 +37,8 @@ public:
     // Handlers stay until unsubscribed; the id is for Unsubscribe.
     std::size_t Subscribe(AdvertEvent event, Handler handler);
     void Unsubscribe(std::size_t id);
+    // How many handlers are subscribed to the event.
+    std::size_t SubscriberCount(AdvertEvent event) const;
     // Hands every queued event to its subscribers, in the order they were queued.
     void DeliverPending();
     bool HasPending() const { return !queue_.empty(); }

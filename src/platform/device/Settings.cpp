@@ -78,6 +78,14 @@ bool Settings::Merge(const std::string& jsonText, const std::string& origin, boo
         return false;
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
+        if (it.key() == "notifications") {
+            if (it.value().is_boolean())
+                notifications = it.value().get<bool>();
+            else
+                Log::Warn("settings {}: setting 'notifications' is not true or false; keeping the previous value",
+                          origin);
+            continue;
+        }
         auto field = std::find_if(Fields().begin(), Fields().end(),
                                   [&](const Field& f) { return it.key() == f.name; });
         if (field == Fields().end()) {

@@ -14,6 +14,7 @@ struct Settings {
     std::string storeSalt;         // 20 ASCII letters and digits
     std::string advertSdkKey;      // 86 letters, digits, '-' and '_'
     std::string rewardedAdUnitId;  // 16 hexadecimal digits
+    bool notifications = true;     // local notifications are scheduled when the game goes to the background
 
     // The built-in values, used where no file provides a valid one.
     static Settings BuiltIn();

@@ -11,7 +11,7 @@ using e2etest::HeadlessRun;
 using e2etest::ScriptText;
 using platform::Json;
 
-constexpr int kWinBonus = 10;  // the runner's enemyReward in the main scene
+constexpr int kWinBonus = 20;  // the runner's enemyReward in the main scene
 
 struct StageRun {
     int level;

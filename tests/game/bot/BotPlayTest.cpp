@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "Manager/BlockManager.h"
 #include "diskrider/BuiltInCommands.h"
 #include "diskrider/bot/Bot.h"
+#include "diskrider/bot/BotView.h"
 #include "game/run/RunWorld.h"
 
 namespace {
@@ -13,7 +15,8 @@ struct BotRun {
     runtest::RunWorld world;
     bool ended = false;
 
-    BotRun(int level, float skill, std::uint64_t seed) : world({"LEVEL_COUNT=" + std::to_string(level)}, seed) {
+    BotRun(int level, float skill, std::uint64_t seed)
+        : world({"LEVEL_COUNT=" + std::to_string(level)}, seed) {
         RegisterBuiltInScriptCommands();
         bot::Bot player(*world.engine, {skill, seed, true});
         for (int frame = 1; frame <= 3000 && !player.QuitRequested(); ++frame) {
@@ -48,17 +51,44 @@ TEST_P(BotWinsTest, SkillOneWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, BotWinsTest,
-                         ::testing::Values(Play{1, 1}, Play{1, 7}, Play{1, 42}, Play{2, 1}, Play{2, 7}, Play{2, 42},
-                                           Play{3, 1}, Play{3, 7}, Play{3, 42}));
+                         ::testing::Values(Play{1, 1}, Play{1, 7}, Play{1, 42}, Play{2, 1}, Play{2, 7},
+                                           Play{2, 42}, Play{3, 1}, Play{3, 7}, Play{3, 42}));
 
 // The worst player still reaches an ending on every stage: nothing in the lane holds a runner for good.
+// Stage 1 at skill 0.2, seed 8 swings the stack low just before the rails, into their front ends.
 TEST(BotPlayTest, EveryRunEndsAtAnySkill) {
-    for (int level = 1; level <= 3; ++level)
-        for (float skill : {0.0f, 0.5f}) {
-            BotRun run(level, skill, 3);
-            EXPECT_TRUE(run.ended) << "stage " << level << ", skill " << skill;
-            EXPECT_GE(run.world.Index("dialog_shown", {{"id", "ResultDialog"}}), 0);
-        }
+    struct Case {
+        int level;
+        float skill;
+        std::uint64_t seed;
+    };
+    for (const Case& c : {Case{1, 0.0f, 3}, Case{1, 0.5f, 3}, Case{1, 0.2f, 8}, Case{2, 0.0f, 3},
+                          Case{2, 0.5f, 3}, Case{3, 0.0f, 3}, Case{3, 0.5f, 3}}) {
+        BotRun run(c.level, c.skill, c.seed);
+        EXPECT_TRUE(run.ended) << "stage " << c.level << ", skill " << c.skill << ", seed " << c.seed;
+        EXPECT_GE(run.world.Index("dialog_shown", {{"id", "ResultDialog"}}), 0);
+    }
+}
+
+// The bot sees the blocks standing in the disk lanes, where they stand, and no longer once destroyed.
+TEST(BotPlayTest, SeesTheBlocksStandingInTheLanes) {
+    runtest::RunWorld world({"LEVEL_COUNT=1"});
+    world.Frames(2);
+    auto blocks = [&] {
+        std::vector<bot::Box> boxes;
+        for (const bot::Obstacle& piece : bot::ReadBotView(*world.engine).obstacles)
+            if (piece.kind == bot::Obstacle::Kind::Block) boxes.push_back(piece.box);
+        return boxes;
+    };
+    const std::vector<bot::Box> standing = blocks();
+    ASSERT_EQ(standing.size(), 2u);
+    for (const bot::Box& box : standing) {
+        EXPECT_GT(std::abs(box.min.x + box.max.x) / 2, 1.5f)
+            << "a block stands in a disk lane, beside the runner";
+        EXPECT_NEAR((box.min.z + box.max.z) / 2, 35.0f, 1.0f);
+    }
+    world.engine->FindObjectsOfType<Kelvra::Manager::BlockManager>().front()->SetBlockHp(0);
+    EXPECT_EQ(blocks().size(), 1u);
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ TEST_P(StageContentTest, StageIsPlayable) {
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->Name(), "Stage_" + std::to_string(level) + "(Clone)");
 
-    for (const char* tag : {"Disk", "Gate", "LeftRail", "RightRail", "RailEnd", "Goal", "GoalBlock", "EndWall", "floor"})
-        EXPECT_FALSE(world.engine->FindAllWithTag(tag).empty()) << "stage " << level << " has nothing tagged " << tag;
+    for (const char* tag :
+         {"Disk", "Gate", "LeftRail", "RightRail", "RailEnd", "Goal", "GoalBlock", "EndWall", "floor"})
+        EXPECT_FALSE(world.engine->FindAllWithTag(tag).empty())
+            << "stage " << level << " has nothing tagged " << tag;
 
     const GameObject* goalBlock = world.engine->FindWithTag("GoalBlock");
     ASSERT_NE(goalBlock, nullptr);
@@ -58,7 +60,8 @@ TEST_P(StageContentTest, StageIsPlayable) {
         if (!solid || object->CompareTag("floor") || object == goalBlock) continue;
         const bool inLane = box.min.x < lane.max.x && box.max.x > lane.min.x && box.min.y < lane.max.y &&
                             box.max.y > lane.min.y && box.min.z < lane.max.z && box.max.z > lane.min.z;
-        EXPECT_FALSE(inLane) << "stage " << level << ": '" << object->Path() << "' is solid in the runner's lane";
+        EXPECT_FALSE(inLane) << "stage " << level << ": '" << object->Path()
+                             << "' is solid in the runner's lane";
     }
     // Rails carry the runner over the gaps, when both sides span them.
     std::vector<bot::Box> left, right;
@@ -69,6 +72,32 @@ TEST_P(StageContentTest, StageIsPlayable) {
     for (const bot::Box& l : left)
         for (const bot::Box& r : right)
             ground.emplace_back(std::max(l.min.z, r.min.z), std::min(l.max.z, r.max.z));
+
+    // A rail's front end must never hold a stack: the rail is frictionless, so a disk caught on its top edge
+    // is lifted onto it by the runner's push, and a gate-tagged tip before the inner half
+    // of its front face breaks a disk that would strike it squarely.
+    std::vector<bot::Box> posts;
+    for (GameObject* gate : world.engine->FindAllWithTag("Gate"))
+        if (const auto* collider = gate->GetComponent<platform::BoxCollider>())
+            posts.push_back(WorldBox(*gate, *collider));
+    for (const char* tag : {"LeftRail", "RightRail"})
+        for (GameObject* object : world.engine->FindAllWithTag(tag)) {
+            const auto* collider = object->GetComponent<platform::BoxCollider>();
+            const bot::Box rail = WorldBox(*object, *collider);
+            EXPECT_EQ(collider->Friction(), 0.0f) << "stage " << level << ": '" << object->Path() << "' rubs";
+            const bool guarded = std::any_of(posts.begin(), posts.end(), [&](const bot::Box& post) {
+                const float inner =
+                    rail.min.x > 0 ? rail.min.x : rail.max.x;  // the side the stack comes from
+                const float middle = 0.5f * (rail.min.x + rail.max.x);
+                return post.min.x <= std::min(inner, middle) + 0.01f &&
+                       post.max.x >= std::max(inner, middle) - 0.01f && post.min.y <= rail.min.y + 0.01f &&
+                       post.max.y >= 0.5f * (rail.min.y + rail.max.y) && post.max.y < rail.max.y &&
+                       post.max.z <= rail.min.z + 0.01f && post.max.z >= rail.min.z - 0.2f &&
+                       post.max.z - post.min.z >= 0.4f;
+            });
+            EXPECT_TRUE(guarded) << "stage " << level << ": the rail starting at z " << rail.min.z
+                                 << " has no tip breaking a disk that would strike its front";
+        }
 
     std::sort(ground.begin(), ground.end());
     float reached = startZ;

@@ -1,0 +1,44 @@
+#include "UI/ButtonVideResumeCollect.h"
+
+#include "EncryptedPrefs.h"
+#include "Manager/AdManager.h"
+#include "Manager/DialogManager.h"
+#include "Manager/MoneyManager.h"
+#include "Util/Constants.h"
+
+namespace Kelvra::UI {
+
+using Manager::MoneyManager;
+using Util::Constants::KEY;
+
+std::int64_t ButtonVideResumeCollect::TakeAmount() const {
+    return Multiplied(MoneyManager::offlineRewardMoney, MULTIPLIER);
+}
+
+void ButtonVideResumeCollect::OnClick() {
+    if (Manager::AdManager::IsAdvertShowing()) return;
+    SetTapGuard();
+    EncryptedPrefs::SaveString(KEY::TAPPED_VIDEO_BUTTON, ButtonName());
+    // Nobody watches an advert for nothing: a reward of 0 is granted at once.
+    Manager::AdManager* adverts = Manager::AdManager::Instance();
+    if (coin > 0 && adverts && adverts->IsRewardedAdReady()) {
+        adverts->ShowRewardedAd(ButtonName());
+        return;
+    }
+    Grant("direct");
+}
+
+void ButtonVideResumeCollect::GetMoney() {
+    PayOut();
+    MoneyManager::offlineRewardMoney = 0;
+    if (Manager::DialogManager* dialogs = Manager::DialogManager::Instance())
+        dialogs->Hide(Dialogs::DialogId::ResumeDialog);
+}
+
+bool ButtonVideResumeCollect::Grant(std::string_view via) {
+    GetMoney();
+    LogGrant(via);
+    return true;
+}
+
+}  // namespace Kelvra::UI

@@ -1,0 +1,42 @@
+#include "UI/ButtonVideoCollect.h"
+
+#include "EncryptedPrefs.h"
+#include "Manager/AdManager.h"
+#include "Manager/MoneyManager.h"
+#include "Util/Constants.h"
+
+namespace Kelvra::UI {
+
+using Manager::MoneyManager;
+using Util::Constants::KEY;
+
+std::int64_t ButtonVideoCollect::TakeAmount() const {
+    return Multiplied(MoneyManager::blockDestroyMoney, MULTIPLIER);
+}
+
+void ButtonVideoCollect::OnClick() {
+    if (Manager::AdManager::IsAdvertShowing()) return;
+    EndFirstPlay();
+    EncryptedPrefs::SaveString(KEY::TAPPED_VIDEO_BUTTON, ButtonName());
+    // Nobody watches an advert for nothing: a reward of 0 is granted at once.
+    Manager::AdManager* adverts = Manager::AdManager::Instance();
+    if (coin > 0 && adverts && adverts->IsRewardedAdReady()) {
+        adverts->ShowRewardedAd(ButtonName());
+        return;
+    }
+    Grant("direct");
+}
+
+void ButtonVideoCollect::GetMoney() {
+    PayOut();
+    MoneyManager::blockDestroyMoney = 0;
+    CloseResultAndStartNextRun();
+}
+
+bool ButtonVideoCollect::Grant(std::string_view via) {
+    GetMoney();
+    LogGrant(via);
+    return true;
+}
+
+}  // namespace Kelvra::UI
