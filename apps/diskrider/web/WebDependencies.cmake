@@ -35,6 +35,11 @@ add_library(PkgConfig::SDL2TTF ALIAS web_sdl2_ttf)
 # Sound, for when the window plays it; under either name a native build may find it by.
 add_library(PkgConfig::SDL2MIXER ALIAS web_sdl2_mixer)
 add_library(SDL2_mixer::SDL2_mixer ALIAS web_sdl2_mixer)
+# No fontconfig and no ICU in the browser: a page has no installed faces to ask for a glyph, and
+# apps/diskrider/web/WebLineBreaks.cpp breaks lines in place of ICU's breaker (a few megabytes of data).
+add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED GLOBAL)
+add_library(PkgConfig::ICU INTERFACE IMPORTED GLOBAL)
+set(WEB_RENDER_SOURCES "${CMAKE_CURRENT_LIST_DIR}/WebLineBreaks.cpp")
 add_library(PkgConfig::SDL2IMAGE ALIAS web_sdl2_image)
 # WebGL 2 stands in for OpenGL ES 3: emscripten's own headers and library.
 add_library(PkgConfig::GLES INTERFACE IMPORTED GLOBAL)

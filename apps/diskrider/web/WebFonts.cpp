@@ -5,13 +5,30 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
-#include "platform/render/TextCache.h"
+#include "platform/render/FontChain.h"
+
+namespace {
+
+// Where the text renderer's chain opens a face file of that name.
+std::string ChainPathOf(const std::string& fileName) {
+    for (const auto& face : platform::render::DefaultFontChain().faces)
+        for (const auto& file : face.files)
+            if (file.filename() == fileName) return file.string();
+    return {};
+}
+
+}  // namespace
 
 WebFonts::Face WebFonts::FaceFor(const std::string& languageCode) {
+    std::string file;
     if (languageCode == "ja" || languageCode == "zh_cn" || languageCode == "zh_tw")
-        return {"fonts/DroidSansFallbackFull.ttf", platform::render::kCjkFontPaths[0]};
-    if (languageCode == "ko") return {"fonts/NanumGothicBold.ttf", platform::render::kHangulFontPaths[0]};
-    return {};
+        file = "DroidSansFallbackFull.ttf";
+    else if (languageCode == "ko")
+        file = "NanumGothicBold.ttf";
+    if (file.empty()) return {};
+    std::string path = ChainPathOf(file);
+    if (path.empty()) return {};
+    return {"fonts/" + file, path};
 }
 
 void WebFonts::Require(const std::string& languageCode) {

@@ -7,6 +7,7 @@ set(web_dir "${CMAKE_CURRENT_LIST_DIR}")
 set(latin_font "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${web_dir}/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/WebLineBreaks\\.cpp$")  # in diskrider_render
 add_executable(diskrider_web ${WEB_SOURCES})
 target_link_libraries(diskrider_web PRIVATE diskrider_render)
 set_target_properties(diskrider_web PROPERTIES OUTPUT_NAME diskrider SUFFIX ".js"
@@ -40,6 +41,8 @@ foreach(file ${WEB_TEST_SOURCES})
     list(REMOVE_ITEM WEB_TEST_SOURCES "${file}")
   endif()
 endforeach()
+# The browser's own line breaker is tested here too (natively ICU's is used).
+list(APPEND WEB_TEST_SOURCES ${web_dir}/test/WebLineBreaksTest.cpp ${web_dir}/WebLineBreaks.cpp)
 add_executable(diskrider_tests ${WEB_TEST_SOURCES})
 target_include_directories(diskrider_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/apps)
 target_include_directories(diskrider_tests SYSTEM PRIVATE ${BULLET_INCLUDE_DIRS})
