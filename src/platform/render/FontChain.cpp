@@ -81,6 +81,8 @@ int FontChain::FromFontconfig(char32_t codePoint) {
 #ifdef __EMSCRIPTEN__
     // A page has no installed faces to ask: the chain's own faces are all there is.
     (void)codePoint;
+    (void)fontconfig_;
+    (void)fontconfigTried_;
     return -1;
 #else
     if (!settings_.useFontconfig) return -1;
