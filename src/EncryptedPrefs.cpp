@@ -291,7 +291,7 @@ bool EncryptedPrefs::IsEntryReadable(std::string_view key) {
 }
 
 platform::Json EncryptedPrefs::KnownEntries() {
-    static constexpr std::array<std::string_view, 20> kKeys = {
+    static constexpr std::array<std::string_view, 22> kKeys = {
         KEY::CURRENT_MONEY,
         KEY::PLAY_COUNT,
         KEY::LEVEL_COUNT,
@@ -304,6 +304,8 @@ platform::Json EncryptedPrefs::KnownEntries() {
         KEY::GOAL_CHECKPOINT,
         KEY::MAX_POSITION,
         KEY::IS_VIBRATION,
+        KEY::IS_SOUND,
+        KEY::IS_MUSIC,
         KEY::IS_BUTTON_TAP_TOP,
         KEY::IS_FIRST_PLAY,
         KEY::IS_SECOND_PLAY,

@@ -31,7 +31,9 @@
 #include "Manager/TutorialManager.h"
 #include "Model/Player.h"
 #include "UI/ButtonCollect.h"
+#include "UI/ButtonMusic.h"
 #include "UI/ButtonResumeCollect.h"
+#include "UI/ButtonSound.h"
 #include "UI/ButtonUpgradeEarning.h"
 #include "UI/ButtonUpgradePower.h"
 #include "UI/ButtonUpgradeSpeed.h"
@@ -92,6 +94,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::UI::ButtonUpgradeVideoPower>("ButtonUpgradeVideoPower");
     registry.Add<Kelvra::UI::ButtonUpgradeVideoSpeed>("ButtonUpgradeVideoSpeed");
     registry.Add<Kelvra::UI::ButtonVibration>("ButtonVibration");
+    registry.Add<Kelvra::UI::ButtonSound>("ButtonSound");
+    registry.Add<Kelvra::UI::ButtonMusic>("ButtonMusic");
     registry.Add<Kelvra::UI::ButtonVideResumeCollect>("ButtonVideResumeCollect");
     registry.Add<Kelvra::UI::ButtonVideoCollect>("ButtonVideoCollect");
     registry.Add<Kelvra::UI::LevelProgressBar>("LevelProgressBar");

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one tree: tools/build.sh release|sanitize
+# Configures and builds one tree: tools/build.sh release|sanitize [TARGET...] (no target: everything)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
@@ -11,4 +11,7 @@ case "$kind" in
   *) echo "build: unknown kind '$kind' (release or sanitize)" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+shift || true
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

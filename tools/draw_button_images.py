@@ -140,6 +140,39 @@ def vibration_icon(name, colour, crossed):
     write_png(os.path.join(OUT, name + ".png"), size, size, render(size, size, layers))
 
 
+def crossed_out(layers):
+    """The red stroke of a switched-off toggle, over a dark edge."""
+    layers.append((lambda x, y: segment(x, y, 22, 22, 106, 106, 10), lambda x, y: (0.1, 0.12, 0.16, 1)))
+    layers.append((lambda x, y: segment(x, y, 22, 22, 106, 106, 6), lambda x, y: hexrgb("#FF6B5E")))
+
+
+def sound_icon(name, colour, crossed):
+    size = 128
+    box = lambda x, y: rounded_box(x, y, 34, 64, 12, 16, 3)
+    cone = lambda x, y: triangle(x, y, (30, 64), (66, 26), (66, 102))
+    ink = lambda x, y: hexrgb(colour)
+    layers = [(box, ink), (cone, ink)]
+    if not crossed:
+        for radius in (22, 38):
+            arc = lambda x, y, r=radius: max(abs(math.hypot(x - 70, y - 64) - r) - 4, 70 - x + abs(y - 64) * 0.2)
+            layers.append((arc, ink))
+    else:
+        crossed_out(layers)
+    write_png(os.path.join(OUT, name + ".png"), size, size, render(size, size, layers))
+
+
+def music_icon(name, colour, crossed):
+    size = 128
+    ink = lambda x, y: hexrgb(colour)
+    heads = [lambda x, y: math.hypot((x - 40) * 0.8, y - 92) - 13, lambda x, y: math.hypot((x - 90) * 0.8, y - 82) - 13]
+    stems = [lambda x, y: rounded_box(x, y, 51, 60, 4, 34, 2), lambda x, y: rounded_box(x, y, 101, 50, 4, 34, 2)]
+    beam = lambda x, y: segment(x, y, 51, 28, 101, 18, 6)
+    layers = [(shape, ink) for shape in heads + stems + [beam]]
+    if crossed:
+        crossed_out(layers)
+    write_png(os.path.join(OUT, name + ".png"), size, size, render(size, size, layers))
+
+
 def advert_icon(name, colour):
     # A screen with a play mark: the rewarded video offer.
     size = 128
@@ -161,5 +194,9 @@ if __name__ == "__main__":
     upgrade_icon("upgrade_off", "#D5D8DE", "#4E525B")
     vibration_icon("vivelation_on", "#FFFFFF", False)
     vibration_icon("vivelation_off", "#D5D8DE", True)
+    sound_icon("sound_on", "#FFFFFF", False)
+    sound_icon("sound_off", "#D5D8DE", True)
+    music_icon("music_on", "#FFFFFF", False)
+    music_icon("music_off", "#D5D8DE", True)
     button("button_video", "#FFB547", "#E07B12", "#9C4F06")
     advert_icon("advert", "#FFFFFF")

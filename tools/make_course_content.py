@@ -51,7 +51,8 @@ def checkpoint(number):
         shape("CapRight", [POST_X, POST_HEIGHT + 0.3, 0], [0.7, 0.7, 0.7], accent, "sphere"),
         shape("Banner", [0, POST_HEIGHT - 0.6, 0], [2 * POST_X, 1.0, 0.2], banner),
         {"name": "BannerText", "transform": {"position": [0, POST_HEIGHT - 0.6, -0.12]},
-         "components": [{"type": "TextMesh", "text": "CHECKPOINT", "size": 0.7, "color": text}]},
+         "components": [{"type": "TextMesh", "text": "CHECKPOINT", "size": 0.7, "color": text},
+                        {"type": "LocalizeText3D", "key": "checkpoint"}]},
         shape("Stripe", [0, 0.012, 0], [8.0, 0.02, 0.5], accent, shadows=False),
     ]
     return {"name": "checkpoint", "_theme": theme, "children": children}
@@ -62,7 +63,8 @@ def best_distance():
         # The marker stands at y 0.5, so the line lies on the ground below it.
         shape("Line", [0, -0.485, 0], [8.0, 0.02, 0.3], "#FFD24D", shadows=False),
         {"name": "Label", "transform": {"position": [0, 0.4, 0]},
-         "components": [{"type": "TextMesh", "text": "BEST", "size": 0.9, "color": "#FFB000"}]},
+         "components": [{"type": "TextMesh", "text": "BEST", "size": 0.9, "color": "#FFB000"},
+                        {"type": "LocalizeText3D", "key": "best"}]},
     ]}
 
 

@@ -4,7 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"
-"$root/tools/build.sh" release
+# Only what the game needs: the executable and its window front end, not the tests or benchmarks.
+"$root/tools/build.sh" release diskrider diskrider_window
 exe="$root/build/release/diskrider"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

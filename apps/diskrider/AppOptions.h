@@ -21,6 +21,8 @@ struct AppOptions {
     std::filesystem::path screenshot;
     int maxFrames = 600;
     int frames = 30;
+    int width = 0;  // --size WxH of the window or the screenshot; 0: the default
+    int height = 0;
     std::uint64_t seed = 1;
     std::string scene = "MainScene";
     std::string language;

@@ -34,6 +34,28 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcTime(const std::str
 
 namespace {
 
+constexpr int kLargestSide = 8192;
+
+// "WxH" with both sides from 1 to 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](std::string_view digits, int& value) {
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return error == std::errc() && end == digits.data() + digits.size() && value >= 1 && value <= kLargestSide;
+    };
+    std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
+
+constexpr const char* kControls = R"(Controls in the window:
+  click, touch or Space/Enter   tap: starts the run from the title screen
+  drag up or down               tilt the arms during a run
+  Up/Down arrows, mouse wheel   tilt the arms during a run
+  Escape or P                   pause; Escape, P or a click resumes
+  F11                           full screen on and off
+  closing the window            quits)";
+
 // A whole number of at least `least`; the message is a plain sentence, whatever was typed.
 CLI::Validator WholeNumber(std::int64_t least) {
     return CLI::Validator(
@@ -178,6 +200,14 @@ CommandLineResult ParseCommandLine(int argc, char** argv, const std::filesystem:
     cli.add_option("--frames", o.frames, "Frames drawn before the screenshot")
         ->check(WholeNumber(1))
         ->capture_default_str();
+    std::string size;
+    cli.add_option("--size", size, "WxH pixels of the window or the screenshot (the game keeps its 9:16 layout)")
+        ->check([&o](const std::string& text) {
+            return ParseSize(text, o.width, o.height) ? std::string()
+                                                      : "expected WIDTHxHEIGHT, each from 1 to " +
+                                                            std::to_string(kLargestSide) + ", got '" + text + "'";
+        });
+    cli.footer(kControls);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -3,6 +3,7 @@
 #include "EncryptedPrefs.h"
 #include "GameCommands.h"
 #include "GameComponents.h"
+#include "GameSounds.h"
 #include "GameState.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
@@ -41,6 +42,7 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
     device.dataDir = options.dataDir;
     device.assetRoot = options.assets;
     device.language = options.language;
+    device.makeSpeaker = std::move(hooks.makeSpeaker);
     // The player's save is touched only by play: runs for tests, bots and pictures keep their
     // progress in memory unless they are given a data folder of their own.
     device.inMemory = options.dataDir.empty() && (options.headless || !options.screenshot.empty());
@@ -63,6 +65,7 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
 }
 
 GameApp::~GameApp() {
+    StopGameSounds();
     // The scene goes first, while the modules it talks to still exist.
     engine_.reset();
     modules_.reset();
@@ -82,6 +85,7 @@ bool GameApp::Start() {
             platform::Log::Warn("--pref changed the saved progress in {}:{}", store.File().string(), assignments);
         }
     }
+    StartGameSounds();
     if (!engine_->LoadSceneNow(options_.scene)) {
         startupError_ = "the scene '" + options_.scene + "' cannot be loaded";
         return false;

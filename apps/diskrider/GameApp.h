@@ -10,12 +10,15 @@
 namespace platform {
 class PhysicsWorld;
 class RewardedAdverts;
+class Speaker;
 }  // namespace platform
 
 // What a front end can put into the game it drives.
 struct FrontEndHooks {
     // The windowed front end's own rewarded advert; empty: the scripted one.
     std::function<std::unique_ptr<platform::RewardedAdverts>()> makeAdverts;
+    // The window's mixer; empty: nothing is heard.
+    std::function<std::unique_ptr<platform::Speaker>()> makeSpeaker;
 };
 
 // The game assembled: the engine with its modules, every component type, the device services and
@@ -27,7 +30,8 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // Writes the --pref entries and loads the first scene; false (with StartupError) when it cannot.
+    // Writes the --pref entries, starts the sounds and loads the first scene; false (with StartupError)
+    // when it cannot.
     bool Start();
     const std::string& StartupError() const { return startupError_; }
     // One frame, then the device events that arrived during it; the frame's saves reach the disk

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "AssetFolder.h"
 #include "CommandLine.h"
 #include "HeadlessDriver.h"
 #ifdef DISKRIDER_HAS_WINDOW
@@ -11,9 +12,9 @@
 
 int main(int argc, char** argv) {
 #ifdef DISKRIDER_ASSET_DIR
-    const std::filesystem::path defaultAssets = DISKRIDER_ASSET_DIR;
+    const std::filesystem::path defaultAssets = FindAssetFolder(DISKRIDER_ASSET_DIR);
 #else
-    const std::filesystem::path defaultAssets;
+    const std::filesystem::path defaultAssets = FindAssetFolder({});
 #endif
     CommandLineResult parsed = ParseCommandLine(argc, argv, defaultAssets);
     if (parsed.exitCode) return *parsed.exitCode;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppUtil.h"
+#include "Localize.h"
 #include "Controller/RunAnalytics.h"
 #include "DiskController.h"
 #include "EncryptedPrefs.h"

@@ -16,6 +16,8 @@ struct KEY {
     static constexpr std::string_view LEVEL_COUNT = "LEVEL_COUNT";
     static constexpr std::string_view GOAL_CHECKPOINT = "GOAL_CHECKPOINT";
     static constexpr std::string_view IS_VIBRATION = "KEY_ISVIBRATION";
+    static constexpr std::string_view IS_SOUND = "KEY_ISSOUND";
+    static constexpr std::string_view IS_MUSIC = "KEY_ISMUSIC";
     static constexpr std::string_view MAX_POSITION = "MAX_POSITION";
     static constexpr std::string_view CURRENT_OWN_DISK_COUNT = "CURRENT_OWN_DISK_COUNT";
     static constexpr std::string_view CURRENT_LEFT_OWN_DISK_COUNT = "CURRENT_OWN_DISK_COUNT";

@@ -18,9 +18,12 @@ Fields FieldsOf(sys_seconds moment) {
     const sys_days day = floor<days>(moment);
     const year_month_day date(day);
     const hh_mm_ss<seconds> time(moment - day);
-    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-            static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(time.hours().count()),
-            static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
+    return {static_cast<int>(date.year()),
+            static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day())),
+            static_cast<int>(time.hours().count()),
+            static_cast<int>(time.minutes().count()),
+            static_cast<int>(time.seconds().count())};
 }
 
 bool IsBlank(char c) {
@@ -134,7 +137,8 @@ std::optional<DateTimeText::Reading> DateTimeText::Parse(std::string_view text) 
     const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                               std::chrono::day(static_cast<unsigned>(day))};
     if (!date.ok()) return std::nullopt;
-    reading.time = local_days(date) + hours(hour) + minutes(minute) + seconds(secondOfMinute);
+    // Seconds first: where long has 32 bits (the browser build) the day in minutes would overflow.
+    reading.time = local_seconds(local_days(date)) + hours(hour) + minutes(minute) + seconds(secondOfMinute);
     return reading;
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "../../apps/diskrider/window/DesktopAdverts.h"
+#include "../../apps/diskrider/window/PauseOverlay.h"
+#include "platform/assets/Resources.h"
 #include "PictureChecks.h"
 #include "TestScene.h"
 #include "platform/core/Application.h"
@@ -110,7 +112,8 @@ TEST_F(ScenePicture, DrawsJapaneseLabelsWithRealGlyphs) {
 
 TEST_F(ScenePicture, DrawsKoreanWithAHangulFace) {
     bool hangulFont = false;
-    for (const char* path : platform::render::kHangulFontPaths) hangulFont |= std::filesystem::exists(path);
+    const platform::render::FontChainSettings fonts = platform::render::DefaultFontChain();
+    for (const auto& path : fonts.faces[2].files) hangulFont |= std::filesystem::exists(path);
     if (!hangulFont) GTEST_SKIP() << "no Hangul font installed (fonts-nanum or fonts-noto-cjk)";
     TestScene::Build(*engine_);
     for (auto [name, text] :
@@ -158,6 +161,20 @@ TEST_F(ScenePicture, TheDesktopAdvertCoversTheGameWithItsCountdownAndCloseButton
     picture = Render(1);
     EXPECT_GT(Luminance(Measure(picture, {"sky", 0.05f, 0.25f, 0.95f, 0.29f}).mean), 0.45f)
         << "the advert stayed";
+}
+
+TEST_F(ScenePicture, ThePauseDimsTheGameUnderAPanelWithTheLocalizedWord) {
+    platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
+    TestScene::Build(*engine_);
+    const float skyBefore = Luminance(Measure(Render(1), {"sky", 0.05f, 0.25f, 0.95f, 0.29f}).mean);
+    renderer_->SetOverlay([](platform::render::Painter& painter) { DrawPauseOverlay(painter); });
+    Picture picture = Render(1);
+    EXPECT_LT(Luminance(Measure(picture, {"sky", 0.05f, 0.25f, 0.95f, 0.29f}).mean), skyBefore * 0.6f)
+        << "the game behind the pause is not dimmed";
+    RegionStats word = Measure(picture, {"paused", 0.15f, 0.41f, 0.85f, 0.5f});
+    EXPECT_GT(word.brightFraction, 0.03f) << Describe("paused", word);
+    RegionStats hint = Measure(picture, {"hint", 0.15f, 0.5f, 0.85f, 0.59f});
+    EXPECT_GT(hint.brightFraction, 0.02f) << Describe("hint", hint);
 }
 
 TEST_F(ScenePicture, StillDrawsTheSkyWithoutACamera) {

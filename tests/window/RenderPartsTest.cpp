@@ -1,14 +1,17 @@
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "../../apps/diskrider/window/DesktopAdverts.h"
 #include "../../apps/diskrider/window/FrameStats.h"
 #include "../../apps/diskrider/window/WindowInput.h"
+#include "platform/core/Log.h"
+#include "platform/render/FontChain.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RunnerPose.h"
-#include "platform/core/Log.h"
 #include "platform/render/TextCache.h"
 
 namespace {
@@ -132,47 +135,77 @@ TEST(RunnerPoses, AnUmbrellaFoldsAndSpreadsOverAShortMoment) {
     EXPECT_FALSE(platform::render::IsCanopy("Shaft"));
 }
 
-TEST(TextFonts, PicksTheFaceForLatinJapaneseChineseAndKorean) {
-    using platform::render::Face;
-    using platform::render::TextCache;
-    for (auto [text, face] : std::vector<std::pair<const char*, Face>>{
-             {"Level Clear!", Face::Latin},
-             {"$12,345", Face::Latin},
-             {"\xE2\x97\x86 120", Face::Latin},                    // ◆ is in the Latin face
-             {"\xE3\x82\xBF\xE3\x83\x83\xE3\x83\x97", Face::Cjk},  // タップ
-             {"\xE7\x82\xB9\xE5\x87\xBB", Face::Cjk},              // 点击
-             {"Score: \xE6\x97\xA5", Face::Cjk},
-             {"\xED\x83\xAD", Face::Hangul},                // 탭
-             {"\xEB\xA0\x88\xEB\xB2\xA8 1", Face::Hangul},  // 레벨 1
-             {"\xE6\x97\xA5 \xED\x83\xAD", Face::Hangul},   // 日 탭
-             {"\xFF\xFE broken", Face::Latin},
-             {"", Face::Latin}})
-        EXPECT_EQ(TextCache::FaceFor(text), face) << text;
+// Glyph by glyph: Latin from DejaVu, Japanese and Chinese from Droid Sans Fallback, Hangul from the
+// Hangul face, whatever the rest of the text is.
+TEST(TextFonts, PicksTheFaceForLatinJapaneseChineseAndKoreanGlyphByGlyph) {
+    platform::render::FontChainSettings settings = platform::render::DefaultFontChain();
+    settings.useFontconfig = false;
+    for (const auto& face : settings.faces) {
+        bool any = false;
+        for (const auto& path : face.files) any |= std::filesystem::exists(path);
+        if (!any) GTEST_SKIP() << face.name << " is not installed";
+    }
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        platform::render::FontChain chain(settings);
+        ASSERT_EQ(chain.FaceCount(), 3u);
+        constexpr int kLatin = 0, kCjk = 1, kHangul = 2;
+        for (auto [codePoint, face] : std::vector<std::pair<char32_t, int>>{{U'L', kLatin},
+                                                                            {U'$', kLatin},
+                                                                            {U'1', kLatin},
+                                                                            {U'\u25C6', kLatin},  // ◆
+                                                                            {U'\u00ED', kLatin},  // í
+                                                                            {U'\u30BF', kCjk},
+                                                                            {U'\u30C3', kCjk},  // タッ
+                                                                            {U'\u70B9', kCjk},
+                                                                            {U'\u65E5', kCjk},  // 点 日
+                                                                            {U'\uFF01', kCjk},  // ！
+                                                                            {U'\uD0ED', kHangul},
+                                                                            {U'\uB808', kHangul},  // 탭 레
+                                                                            {U'\U0010FFFD', -1}})  // nobody's
+            EXPECT_EQ(chain.FaceFor(codePoint), face) << static_cast<std::uint32_t>(codePoint);
+    }
+    TTF_Quit();
 }
 
-// Fonts missing from the machine: each face says once which files it tried, and text in it is drawn in
-// the face it falls back to, or not at all; nothing fails.
+// Fonts missing from the machine: each face says once which files it tried, and its glyphs come from
+// the faces after it or from fontconfig, so the text goes on; with fontconfig off as well nothing is
+// drawn, and nothing fails.
 TEST(TextFonts, AMissingFontIsSaidOnceAndTextGoesOn) {
-    using platform::render::TextAlign;
     using platform::render::TextCache;
-    platform::Log::CaptureForTests(true);
-    platform::Log::ClearCaptured();
-    {
-        TextCache text(TextCache::FontFiles{{"/no/such/Latin.ttf"}, {"/no/such/Cjk.ttf"}, {"/no/such/Hangul.ttf"}});
-        ASSERT_TRUE(text.Ready());
-        for (int frame = 0; frame < 3; ++frame) {
-            EXPECT_EQ(text.Get("LEVEL 1", 40, 0, TextAlign::Center), nullptr);
-            EXPECT_EQ(text.Get("\xED\x83\xAD", 40, 0, TextAlign::Center), nullptr);  // 탭
+    for (bool fontconfig : {true, false}) {
+        platform::Log::CaptureForTests(true);
+        platform::Log::ClearCaptured();
+        platform::render::FontChainSettings fonts;
+        fonts.faces = {{"DejaVu Sans", {"/no/such/Latin.ttf"}},
+                       {"Droid Sans Fallback", {"/no/such/Cjk.ttf"}},
+                       {"a Hangul font", {"/no/such/Hangul.ttf", "/no/such/Hangul-Regular.ttf"}}};
+        fonts.useFontconfig = fontconfig;
+        {
+            TextCache text(fonts);
+            for (int frame = 0; frame < 3; ++frame) {
+                for (const char* shown : {"LEVEL 1", "\xED\x83\xAD"}) {  // 탭
+                    TextCache::Lines laid = text.LayOut(shown, 40, 0);
+                    EXPECT_EQ(laid.width > 0, fontconfig)
+                        << shown << (fontconfig ? " is blank" : " was drawn");
+                }
+            }
         }
+        const std::vector<std::string> lines = platform::Log::Captured();
+        platform::Log::CaptureForTests(false);
+        std::vector<std::string> missing;
+        for (const auto& line : lines)
+            if (line.find("cannot be opened") != std::string::npos) missing.push_back(line);
+        ASSERT_EQ(missing.size(), 3u) << "one line for each face, however often it is asked for";
+        EXPECT_NE(missing[0].find("DejaVu Sans"), std::string::npos) << missing[0];
+        EXPECT_NE(missing[0].find("/no/such/Latin.ttf"), std::string::npos) << missing[0];
+        EXPECT_NE(missing[2].find("a Hangul font"), std::string::npos) << missing[2];
+        EXPECT_NE(missing[2].find("/no/such/Hangul.ttf, /no/such/Hangul-Regular.ttf"), std::string::npos)
+            << missing[2];
+        EXPECT_EQ(missing[0].find("fontconfig") != std::string::npos, fontconfig) << missing[0];
+        EXPECT_EQ(lines.size(), fontconfig ? 3u : 4u)
+            << "without any face, one line more says text is not drawn";
     }
-    const auto& lines = platform::Log::Captured();
-    ASSERT_EQ(lines.size(), 3u) << "one line for each face, however often it is asked for";
-    EXPECT_NE(lines[0].find("DejaVu Sans"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("Latin text is not drawn"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("a Hangul font"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("/no/such/Hangul.ttf"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("falls back to the Latin face"), std::string::npos) << lines[2];
-    platform::Log::CaptureForTests(false);
 }
 
 TEST(FrameTimes, PercentilesUseTheNearestRank) {

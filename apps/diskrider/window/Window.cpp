@@ -13,12 +13,15 @@
 #include "../EventLogFile.h"
 #include "../GameApp.h"
 #include "../ScriptPlayer.h"
+#include "AppUtil.h"
 #include "../bot/Bot.h"
 #include "DesktopAdverts.h"
 #include "FrameStats.h"
+#include "PauseOverlay.h"
 #include "ProcessStats.h"
-#include "WindowEvents.h"
-#include "WindowInput.h"
+#include "WindowControls.h"
+#include "platform/audio/MixerSpeaker.h"
+#include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
@@ -71,6 +74,12 @@ int RunWindow(const AppOptions& options) {
 
     platform::render::WindowSettings settings;
     settings.allowOffscreen = screenshot;
+    if (options.width > 0 && options.height > 0) {
+        settings.width = options.width;
+        settings.height = options.height;
+        // A picture of a chosen size is drawn off screen, where no part of it can fall outside a display.
+        settings.forceOffscreen = screenshot;
+    }
     std::string whyNot;
     auto window = platform::render::GlWindow::Open(settings, &whyNot);
     if (!window) {
@@ -84,6 +93,8 @@ int RunWindow(const AppOptions& options) {
 
     FrontEndHooks hooks;
     hooks.makeAdverts = MakeDesktopRewardedAdverts;
+    // A screenshot is silent: it opens no audio device.
+    if (!screenshot) hooks.makeSpeaker = [] { return std::make_unique<platform::audio::MixerSpeaker>(); };
     GameApp app(options, std::move(hooks));
     platform::Engine& engine = app.engine();
 
@@ -118,20 +129,27 @@ int RunWindow(const AppOptions& options) {
     if (screenshot) {
         renderer.splash().Skip();  // a screenshot shows the game, not the splash
     } else {
-        Clock::time_point start = Clock::now();
-        engine.SetRealtimeSource([start] { return SecondsSince(start); });
+        Clock::time_point started = Clock::now();
+        engine.SetRealtimeSource([started] { return SecondsSince(started); });
     }
 
     auto* adverts = platform::Device::IsInstalled()
                         ? dynamic_cast<DesktopRewardedAdverts*>(&platform::Device::Adverts())
                         : nullptr;
-    WindowInput input;
+    WindowControls controls([] { return static_cast<bool>(AppUtil::IS_PLAYING); });
+    WindowInput& input = controls.input();
+    auto* speaker = platform::Device::IsInstalled()
+                        ? dynamic_cast<platform::audio::MixerSpeaker*>(&platform::Device::Speaker())
+                        : nullptr;
     auto areaSize = [&] {
         const auto& area = renderer.Area();
         return platform::Vec2(static_cast<float>(area.width), static_cast<float>(area.height));
     };
+    renderer.SetOverlay([adverts, &controls](platform::render::Painter& painter) {
+        if (adverts) adverts->Draw(painter);
+        if (controls.PlayerPaused()) DrawPauseOverlay(painter);
+    });
     if (adverts) {
-        renderer.SetOverlay([adverts](platform::render::Painter& painter) { adverts->Draw(painter); });
         input.SetConsumer({[&](platform::Vec2 p) { return adverts->PointerDown(p, areaSize()); },
                            [&](platform::Vec2 p) { return adverts->PointerUp(p, areaSize()); }});
     }
@@ -149,28 +167,48 @@ int RunWindow(const AppOptions& options) {
         return 2;  // as a headless run answers the same start-up
     }
 
-    WindowEvents windowEvents;
     FrameStats stats;
     double firstFrameSeconds = -1;
     bool running = true;
     int frame = 0;
+    Clock::time_point start = Clock::now();
     Clock::time_point last = Clock::now();
     while (running) {
         Clock::time_point frameStart = Clock::now();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            WindowEvents::Outcome outcome = windowEvents.Handle(event, engine, input);
-            if (outcome == WindowEvents::Outcome::Quit) running = false;
-            if (outcome != WindowEvents::Outcome::Other) continue;
             int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
             window->WindowSize(windowWidth, windowHeight);
             window->DrawableSize(drawableWidth, drawableHeight);
-            input.Handle(event, engine, {static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
-                         {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)},
-                         renderer.Area());
+            WindowGeometry geometry{{static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+                                    {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)},
+                                    renderer.Area()};
+            switch (controls.Handle(event, engine, geometry, SecondsSince(start))) {
+                case WindowControls::Outcome::Quit:
+                    running = false;
+                    break;
+                case WindowControls::Outcome::ToggleFullScreen:
+                    window->ToggleFullScreen();
+                    break;
+                case WindowControls::Outcome::None:
+                    break;
+            }
         }
         if (!running) break;
         refreshSizes();
+        if (speaker) speaker->SetSuspended(controls.Paused());
+
+        // Paused, the game's time and frames stop; the frozen picture (with the pause panel) is still
+        // drawn while the window can be seen.
+        if (controls.Paused() && !screenshot) {
+            if (!controls.Hidden()) {
+                renderer.DrawingStep();
+                window->Swap();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(controls.Hidden() ? 100 : 16));
+            last = Clock::now();
+            continue;
+        }
 
         ++frame;
         if (std::string problem = script.BeforeFrame(frame, areaSize() / ScriptPlayer::kScriptScreen);
@@ -188,13 +226,15 @@ int RunWindow(const AppOptions& options) {
                               ? kScreenshotFrameTime
                               : std::clamp(static_cast<float>(SecondsSince(last)), 0.0f, kLongestFrame);
         last = Clock::now();
+        controls.BeforeFrame(engine, renderer.Area(), SecondsSince(start), deltaTime);
         // Advert events reach the game between frames: the frame below queues, its end delivers.
         if (adverts) adverts->Update();
         app.Frame(deltaTime);
+        if (speaker) speaker->Flush();
 
         bool lastShot = screenshot && frame >= options.frames;
         platform::render::Picture picture;
-        if (lastShot) picture = window->Read(renderer.Area());
+        if (lastShot) picture = window->Read(renderer.Drawable());
         window->Swap();
         if (screenshot) glFinish();  // so the measured frame includes the rasterising
         // The first frame, with its shader compiles, is start-up and counted as such; the others are
@@ -211,7 +251,7 @@ int RunWindow(const AppOptions& options) {
                 return 2;  // as a headless run answers a state file it cannot write
             }
             std::cout << "diskrider: wrote " << options.screenshot.string() << " after " << frame
-                      << " frames (" << renderer.Area().width << "x" << renderer.Area().height << "); "
+                      << " frames (" << picture.width << "x" << picture.height << "); "
                       << stats.Summary() << "; first frame at "
                       << static_cast<int>(firstFrameSeconds * 1000.0 + 0.5) << " ms; peak memory "
                       << static_cast<int>(static_cast<double>(PeakResidentBytes().value_or(0)) / 1048576.0 +

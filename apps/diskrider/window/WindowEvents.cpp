@@ -45,8 +45,13 @@ WindowEvents::Outcome WindowEvents::Handle(const SDL_Event& event, platform::Eng
     return Outcome::Handled;
 }
 
+void WindowEvents::SetPlayerPaused(bool paused, platform::Engine& engine) {
+    playerPaused_ = paused;
+    Update(engine);
+}
+
 void WindowEvents::Update(platform::Engine& engine) {
-    bool paused = minimized_ || unfocused_ || background_;
+    bool paused = minimized_ || unfocused_ || background_ || playerPaused_;
     if (paused == paused_) return;
     paused_ = paused;
     engine.SetPaused(paused);

@@ -9,8 +9,9 @@ class Engine;
 class WindowInput;
 
 // How the window's own events reach the game: the pause hooks while the window is minimised, has lost
-// the focus or the app is in the background (OnPause(true) once on the way in, OnPause(false) once on
-// the way out), a press cancelled when the focus goes, and quitting when the window is closed.
+// the focus, the app is in the background or the player has paused (OnPause(true) once on the way in,
+// OnPause(false) once on the way out), a press cancelled when the focus goes, and quitting when the
+// window is closed.
 class WindowEvents {
 public:
     enum class Outcome {
@@ -20,7 +21,12 @@ public:
     };
 
     Outcome Handle(const SDL_Event& event, platform::Engine& engine, WindowInput& input);
+    // The player's own pause (Escape, P), on top of the window's.
+    void SetPlayerPaused(bool paused, platform::Engine& engine);
+    bool PlayerPaused() const { return playerPaused_; }
     bool Paused() const { return paused_; }
+    // Nothing of the window can be seen: drawing can stop too.
+    bool Hidden() const { return minimized_ || background_; }
 
 private:
     void Update(platform::Engine& engine);
@@ -28,5 +34,6 @@ private:
     bool minimized_ = false;
     bool unfocused_ = false;
     bool background_ = false;
+    bool playerPaused_ = false;
     bool paused_ = false;
 };

@@ -35,10 +35,27 @@ void WindowInput::Up(platform::Engine& engine, Vec2 position) {
 }
 
 void WindowInput::Cancel(platform::Engine& engine) {
-    if (!mouseDown_ && !fingerDown_) return;
-    mouseDown_ = fingerDown_ = false;
+    if (!Held()) return;
+    mouseDown_ = fingerDown_ = keyDown_ = false;
     if (!consumed_) engine.input().PushCancel();
     consumed_ = false;
+}
+
+bool WindowInput::KeyPress(platform::Engine& engine, Vec2 position) {
+    if (Held()) return false;
+    keyDown_ = true;
+    Down(engine, position);
+    return true;
+}
+
+void WindowInput::KeyMove(platform::Engine& engine, Vec2 position) {
+    if (keyDown_) Move(engine, position);
+}
+
+void WindowInput::KeyRelease(platform::Engine& engine, Vec2 position) {
+    if (!keyDown_) return;
+    keyDown_ = false;
+    Up(engine, position);
 }
 
 void WindowInput::Handle(const SDL_Event& event, platform::Engine& engine, Vec2 windowSize, Vec2 drawableSize,
@@ -49,7 +66,7 @@ void WindowInput::Handle(const SDL_Event& event, platform::Engine& engine, Vec2 
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            if (fingerDown_ || mouseDown_) break;
+            if (Held()) break;
             mouseDown_ = true;
             Down(engine, fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
@@ -65,7 +82,7 @@ void WindowInput::Handle(const SDL_Event& event, platform::Engine& engine, Vec2 
             Up(engine, fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         case SDL_FINGERDOWN:
-            if (fingerDown_ || mouseDown_) break;
+            if (Held()) break;
             fingerDown_ = true;
             finger_ = event.tfinger.fingerId;
             Down(engine, fromTouch(event.tfinger.x, event.tfinger.y));

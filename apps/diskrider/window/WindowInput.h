@@ -33,6 +33,14 @@ public:
     // Focus lost mid-press: the press is cancelled so no button stays held.
     void Cancel(platform::Engine& engine);
 
+    // A press made by the keyboard or the mouse wheel, through the same pointer a finger drives: false
+    // when another press is held.
+    bool KeyPress(platform::Engine& engine, platform::Vec2 position);
+    void KeyMove(platform::Engine& engine, platform::Vec2 position);
+    void KeyRelease(platform::Engine& engine, platform::Vec2 position);
+    bool Held() const { return mouseDown_ || fingerDown_ || keyDown_; }
+    bool KeyHeld() const { return keyDown_; }
+
 private:
     void Down(platform::Engine& engine, platform::Vec2 position);
     void Move(platform::Engine& engine, platform::Vec2 position);
@@ -41,6 +49,7 @@ private:
     Consumer consumer_;
     bool mouseDown_ = false;
     bool fingerDown_ = false;
+    bool keyDown_ = false;
     std::int64_t finger_ = 0;
     bool consumed_ = false;  // the current press belongs to the consumer
 };

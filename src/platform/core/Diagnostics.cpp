@@ -4,15 +4,17 @@ namespace platform {
 namespace {
 std::function<void(const std::string&)> sink;
 std::function<std::uint64_t()> frameSource;
+std::function<void(std::string_view, const Json&)> listener;
 std::vector<std::pair<std::string, std::function<Json()>>>& Sections() {
     static std::vector<std::pair<std::string, std::function<Json()>>> sections;
     return sections;
 }
 }  // namespace
 
-bool EventLog::Enabled() { return static_cast<bool>(sink); }
+bool EventLog::Enabled() { return sink || listener; }
 
 void EventLog::Write(std::string_view event, const Json& fields) {
+    if (listener) listener(event, fields);
     if (!sink) return;
     Json line = Json::object();
     line["frame"] = frameSource ? frameSource() : 0;
@@ -23,6 +25,9 @@ void EventLog::Write(std::string_view event, const Json& fields) {
 
 void EventLog::SetSink(std::function<void(const std::string&)> value) { sink = std::move(value); }
 void EventLog::SetFrameSource(std::function<std::uint64_t()> value) { frameSource = std::move(value); }
+void EventLog::SetListener(std::function<void(std::string_view, const Json&)> value) {
+    listener = std::move(value);
+}
 std::function<void(const std::string&)> EventLog::Sink() { return sink; }
 std::function<std::uint64_t()> EventLog::FrameSource() { return frameSource; }
 

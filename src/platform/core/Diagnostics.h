@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// The headless driver's event log: one JSON object a line. Costs nothing when no log is open.
+// The headless driver's event log: one JSON object a line. Costs nothing when no log is open and
+// nobody listens.
 class EventLog {
 public:
     static bool Enabled();
@@ -26,6 +27,8 @@ public:
     // Where lines go: the driver opens a file; tests collect them in memory.
     static void SetSink(std::function<void(const std::string& line)> sink);
     static void SetFrameSource(std::function<std::uint64_t()> frame);
+    // Hears every notice with its fields, whether a log is open or not (the window's sound cues).
+    static void SetListener(std::function<void(std::string_view event, const Json& fields)> listener);
     // The ones set now, so a test can put them back.
     static std::function<void(const std::string& line)> Sink();
     static std::function<std::uint64_t()> FrameSource();

@@ -24,6 +24,7 @@ struct Services {
     std::unique_ptr<platform::AndroidBridge> bridge;
     std::shared_ptr<DesktopNotificationPlugin> notifications;
     std::unique_ptr<platform::RewardedAdverts> adverts;
+    std::unique_ptr<platform::Speaker> speaker;
 };
 
 std::unique_ptr<Services>& Current() {
@@ -121,6 +122,8 @@ void InstallHeadlessDevice(const DeviceOptions& options) {
     services->analytics = std::make_unique<RecordingAnalytics>();
     services->vibrator = std::make_unique<RecordingVibrator>(options.canVibrate);
     services->adverts = std::make_unique<ScriptedRewardedAdverts>();
+    services->speaker = options.makeSpeaker ? options.makeSpeaker() : nullptr;
+    if (!services->speaker) services->speaker = std::make_unique<RecordingSpeaker>();
     Current() = std::move(services);
     ScriptCommands::Register("clock", ClockCommand);
     ScriptCommands::Register("ads", AdsCommand);
@@ -140,6 +143,8 @@ void InstallDesktopDevice(const DeviceOptions& options) {
         services->analytics = std::make_unique<JsonLinesAnalytics>(services->dataDir / "analytics.jsonl");
     services->adverts = options.makeAdverts ? options.makeAdverts() : nullptr;
     if (!services->adverts) services->adverts = std::make_unique<ScriptedRewardedAdverts>();
+    services->speaker = options.makeSpeaker ? options.makeSpeaker() : nullptr;
+    if (!services->speaker) services->speaker = std::make_unique<RecordingSpeaker>();
     Current() = std::move(services);
     ScriptCommands::Register("ads", AdsCommand);
 }
@@ -186,6 +191,9 @@ platform::Analytics& Device::Analytics() {
 }
 platform::Vibrator& Device::Vibrator() {
     return *Installed().vibrator;
+}
+platform::Speaker& Device::Speaker() {
+    return *Installed().speaker;
 }
 platform::AndroidBridge& Device::AndroidBridge() {
     return *Installed().bridge;

@@ -13,6 +13,7 @@
 #include "platform/device/PreferenceStore.h"
 #include "platform/device/RewardedAdverts.h"
 #include "platform/device/Settings.h"
+#include "platform/device/Speaker.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/device/Vibrator.h"
 
@@ -36,6 +37,8 @@ struct DeviceOptions {
     std::optional<Clock::TimePoint> clockStart;
     // Desktop only: the visual advert of the window front end; empty = the scripted one.
     std::function<std::unique_ptr<RewardedAdverts>()> makeAdverts;
+    // The window's mixer (or a test's speaker); empty = a speaker that hears nothing.
+    std::function<std::unique_ptr<Speaker>()> makeSpeaker;
 };
 
 // The device services of the running process, installed once at start-up.
@@ -46,6 +49,7 @@ public:
     static platform::SystemInfo& System();
     static platform::Analytics& Analytics();
     static platform::Vibrator& Vibrator();
+    static platform::Speaker& Speaker();
     static platform::AndroidBridge& AndroidBridge();
     static platform::RewardedAdverts& Adverts();
     static const platform::Settings& Settings();
@@ -61,7 +65,8 @@ public:
 // Headless: a manual clock ("clock +SECONDS"), recorded analytics and vibration, scripted adverts
 // ("ads ready|none|fail|reward|close"). Preferences are on disk unless options.inMemory.
 void InstallHeadlessDevice(const DeviceOptions& options);
-// Desktop: the system clock, analytics.jsonl in the data folder, SDL haptics, the window's advert.
+// Desktop: the system clock, analytics.jsonl in the data folder, SDL haptics, the window's advert and
+// mixer.
 void InstallDesktopDevice(const DeviceOptions& options);
 // Removes the services and the script commands (tests).
 void UninstallDevice();

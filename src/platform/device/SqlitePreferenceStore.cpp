@@ -76,7 +76,8 @@ std::string WhyNotWritable(const std::filesystem::path& file, const std::string&
 // A second connection on a thread of its own that checkpoints the write-ahead log when asked.
 class Checkpointer {
 public:
-    // Nothing when the file cannot be opened a second time; the store then checkpoints as it commits.
+    // Nothing when the file cannot be opened a second time or no thread starts; the store then
+    // checkpoints as it commits.
     static std::unique_ptr<Checkpointer> Start(const std::filesystem::path& file) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -89,7 +90,13 @@ public:
             sqlite3_close_v2(db);
             return nullptr;
         }
-        return std::unique_ptr<Checkpointer>(new Checkpointer(db));
+        try {
+            return std::unique_ptr<Checkpointer>(new Checkpointer(db));
+        } catch (const std::system_error&) {
+            // No thread to be had (the browser build has none): the store checkpoints as it commits.
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
     }
     ~Checkpointer() {
         {

@@ -43,8 +43,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::st
         return nullptr;
     };
     bool offscreen = false;
-    if (!HasDisplay()) {
-        if (!settings.allowOffscreen) return fail("no display");
+    if (settings.forceOffscreen || !HasDisplay()) {
+        if (!settings.allowOffscreen && !settings.forceOffscreen) return fail("no display");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         offscreen = true;
     }
@@ -105,6 +105,12 @@ void GlWindow::WindowSize(int& width, int& height) const {
 
 void GlWindow::Swap() {
     SDL_GL_SwapWindow(window_);
+}
+
+void GlWindow::ToggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warn("full screen cannot be {}: {}", full ? "left" : "entered", SDL_GetError());
 }
 
 void GlWindow::SetVsync(bool on) {

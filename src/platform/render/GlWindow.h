@@ -19,6 +19,8 @@ struct WindowSettings {
     bool visible = true;
     // Without a display, draw into SDL's offscreen video driver (screenshots); otherwise refuse.
     bool allowOffscreen = false;
+    // Draw off screen even with a display (pictures of a size no display need hold).
+    bool forceOffscreen = false;
 };
 
 // An RGBA picture, top row first.
@@ -52,6 +54,8 @@ public:
     void Swap();
     // Turns on vsync when the driver has it; frames are paced by the caller either way.
     void SetVsync(bool on);
+    // Between a window and the whole screen (the desktop's resolution is kept).
+    void ToggleFullScreen();
     // The pixels of an area of the back buffer (after drawing, before Swap).
     Picture Read(const GameArea& area) const;
     bool Offscreen() const { return offscreen_; }

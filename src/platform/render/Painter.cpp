@@ -22,7 +22,8 @@ bool Painter::Image(const Rect& rect, std::string_view sprite, const Color& tint
 const TextTexture* Painter::Place(const Rect& rect, std::string_view text, int pixelSize, TextAlign align,
                                   VerticalAlign vertical, Vec2& min) {
     int wrap = static_cast<int>(std::floor(rect.Size().x));
-    const TextTexture* texture = text_.Get(text, pixelSize, wrap > 0 ? wrap : 0, align);
+    int height = static_cast<int>(std::floor(rect.Size().y));
+    const TextTexture* texture = text_.Get(text, pixelSize, wrap > 0 ? wrap : 0, align, 0, height > 0 ? height : 0);
     if (!texture) return nullptr;
     Vec2 size{static_cast<float>(texture->width), static_cast<float>(texture->height)};
     float x = align == TextAlign::Left    ? rect.min.x
@@ -52,7 +53,9 @@ void Painter::OutlinedText(const Rect& rect, std::string_view text, int pixelSiz
     if (!texture) return;
     Vec2 size(texture->width, texture->height);
     int wrap = static_cast<int>(std::floor(rect.Size().x));
-    if (const TextTexture* border = text_.Get(text, pixelSize, wrap > 0 ? wrap : 0, align, outlinePixels)) {
+    int height = static_cast<int>(std::floor(rect.Size().y));
+    if (const TextTexture* border =
+            text_.Get(text, pixelSize, wrap > 0 ? wrap : 0, align, outlinePixels, height > 0 ? height : 0)) {
         // The border's lines are the text's lines grown on every side: centred on the text, they match.
         Vec2 borderSize(border->width, border->height);
         Vec2 borderMin = glm::round(min + (size - borderSize) * 0.5f - Vec2(0, dropPixels));

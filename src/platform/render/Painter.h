@@ -33,7 +33,8 @@ public:
     // false when the image cannot be loaded, so the caller can draw a stand-in.
     // source: the part of the image in its pixels from the top-left corner; empty = all of it.
     bool Image(const Rect& rect, std::string_view sprite, const Color& tint, const Rect& source = {});
-    // Text wrapped to the rectangle's width and placed inside it; pixelSize is the font size in pixels.
+    // Text wrapped to the rectangle's width and placed inside it; pixelSize is the font size in pixels,
+    // smaller when the text would not fit the rectangle otherwise.
     void Text(const Rect& rect, std::string_view text, int pixelSize, TextAlign align, VerticalAlign vertical,
               const Color& color);
     // The same with a border of outlinePixels around the glyphs, dropped by dropPixels: light text that

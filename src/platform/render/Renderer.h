@@ -38,6 +38,8 @@ public:
 
     void SetDrawableSize(int width, int height);
     const GameArea& Area() const { return area_; }
+    // The whole drawable, bars included.
+    GameArea Drawable() const { return {0, 0, drawableWidth_, drawableHeight_}; }
     Splash& splash() { return splash_; }
     // Drawn last, over everything, while it returns true (the desktop advert).
     void SetOverlay(std::function<void(Painter&)> overlay) { overlay_ = std::move(overlay); }

@@ -4,7 +4,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <set>
+#include <cmath>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -14,155 +15,271 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 180;
 constexpr int kMaxPixelSize = 512;
 constexpr int kMaxOutline = 16;
+constexpr int kSmallestPixelSize = 6;
+constexpr float kSmallestShare = 0.35f;  // a text shrinks to a third of its size at most
 
-// The code point starting at text[i]; advances i. Bad bytes read as U+FFFD.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    auto byte = static_cast<unsigned char>(text[i++]);
-    int extra = byte < 0x80 ? 0 : (byte >> 5) == 6 ? 1 : (byte >> 4) == 14 ? 2 : (byte >> 3) == 30 ? 3 : -1;
-    if (extra < 0) return 0xFFFD;
-    char32_t point = extra == 0 ? byte : byte & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0xFFFD;
-        point = (point << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    return point;
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0;
 }
 
-bool IsHangul(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
-           (c >= 0xAC00 && c <= 0xD7FF);
-}
-
-bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-TTF_Font* OpenFirst(const std::vector<std::string>& paths, int pixelSize) {
-    for (const std::string& path : paths)
-        if (TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize)) return font;
-    return nullptr;
+// Marks and joiners that belong with the glyph before them.
+bool JoinsPrevious(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D || c == 0x200C;
 }
 
 }  // namespace
 
-Face TextCache::FaceFor(std::string_view utf8) {
-    Face face = Face::Latin;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t c = NextCodePoint(utf8, i);
-        if (IsHangul(c)) return Face::Hangul;
-        if (IsCjk(c)) face = Face::Cjk;
-    }
-    return face;
-}
+// Text cut into lines, and each line into runs of one face.
+struct TextCache::Layout {
+    struct Run {
+        std::size_t begin, end;  // bytes
+        int face;
+        int x, width;
+    };
+    struct Line {
+        std::vector<Run> runs;
+        int width = 0;
+        int ascent = 0, height = 0;
+    };
+    std::vector<Line> lines;
+    int pixelSize = 0;
+    int width = 0, height = 0;
+};
 
-TextCache::FontFiles TextCache::FontFiles::Debian() {
-    return {{std::begin(kLatinFontPaths), std::end(kLatinFontPaths)},
-            {std::begin(kCjkFontPaths), std::end(kCjkFontPaths)},
-            {std::begin(kHangulFontPaths), std::end(kHangulFontPaths)}};
-}
-
-TextCache::TextCache(FontFiles files) : files_(std::move(files)) {
+TextCache::TextCache(FontChainSettings fonts) {
     if (TTF_Init() != 0) {  // counted: each cache starts and stops it once
         Log::Error("text cannot be drawn: SDL_ttf does not start ({})", TTF_GetError());
         return;
     }
-    ready_ = true;
+    const bool fontconfig = fonts.useFontconfig;
+    fonts_ = std::make_unique<FontChain>(std::move(fonts));
+    // With every face of the chain missing, fontconfig may still find faces glyph by glyph.
+    ready_ = fonts_->FaceCount() > 0 || fontconfig;
+    if (!ready_) Log::Error("text cannot be drawn: no font of the chain opens");
 }
 
 TextCache::~TextCache() {
     entries_.clear();
-    // A missing face borrows another, so one font can sit under several keys.
-    std::set<void*> open;
-    for (auto& [key, font] : fonts_)
-        if (font) open.insert(font);
-    for (void* font : open) TTF_CloseFont(static_cast<TTF_Font*>(font));
-    if (ready_) TTF_Quit();
+    if (fonts_) {
+        fonts_.reset();
+        TTF_Quit();
+    }
 }
 
-void* TextCache::Font(Face face, int pixelSize, int outline) {
-    auto key = std::make_tuple(face, pixelSize, outline);
-    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-    TTF_Font* font = face == Face::Latin ? OpenFirst(files_.latin, pixelSize)
-                     : face == Face::Cjk ? OpenFirst(files_.cjk, pixelSize)
-                                         : OpenFirst(files_.hangul, pixelSize);
-    auto index = static_cast<std::size_t>(face);
-    if (!font && !warnedMissingFont_[index]) {
-        warnedMissingFont_[index] = true;
-        const char* what = face == Face::Latin ? "DejaVu Sans (fonts-dejavu-core)"
-                           : face == Face::Cjk ? "Droid Sans Fallback (fonts-droid-fallback)"
-                                               : "a Hangul font (fonts-nanum or fonts-noto-cjk)";
-        const std::vector<std::string>& tried =
-            face == Face::Latin ? files_.latin : face == Face::Cjk ? files_.cjk : files_.hangul;
-        std::string files;
-        for (const std::string& file : tried) files += (files.empty() ? "" : ", ") + file;
-        Log::Error("{} cannot be opened (tried {}); {}", what, files.empty() ? "no file" : files,
-                   face == Face::Latin ? "Latin text is not drawn"
-                   : face == Face::Cjk ? "Japanese and Chinese text falls back to the Latin face"
-                                       : "Korean text falls back to the Japanese and Chinese face");
+TextCache::Layout TextCache::Arrange(std::string_view text, int pixelSize, int wrapWidth) {
+    Layout layout;
+    layout.pixelSize = pixelSize;
+    // The face of every code point; spaces and marks go with the glyph before them.
+    struct Glyph {
+        std::size_t begin;
+        int face;
+        bool space;
+    };
+    std::vector<Glyph> glyphs;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t begin = i;
+        char32_t c = NextCodePoint(text, i);
+        if (c == '\n' || c == '\r') {
+            glyphs.push_back({begin, -2, true});
+            continue;
+        }
+        int face = fonts_->FaceFor(c);
+        if ((IsSpace(c) || JoinsPrevious(c)) && !glyphs.empty() && glyphs.back().face >= 0)
+            face = glyphs.back().face;
+        // Nobody has it: the first face's missing-glyph box, if there is a face at all.
+        if (face < 0 && fonts_->FaceCount() > 0) face = 0;
+        glyphs.push_back({begin, face, IsSpace(c)});
     }
-    if (!font && face == Face::Hangul) {
-        font = static_cast<TTF_Font*>(Font(Face::Cjk, pixelSize, outline));
-    } else if (!font && face == Face::Cjk) {
-        font = static_cast<TTF_Font*>(Font(Face::Latin, pixelSize, outline));
-    } else if (font && outline > 0) {
-        TTF_SetFontOutline(font, outline);
+    auto glyphAt = [&](std::size_t offset) {
+        return std::lower_bound(glyphs.begin(), glyphs.end(), offset,
+                                [](const Glyph& g, std::size_t o) { return g.begin < o; });
+    };
+    // Width of a span of bytes, measured run by run.
+    std::string piece;
+    auto measure = [&](std::size_t begin, std::size_t end, std::vector<Layout::Run>* runs) {
+        int width = 0;
+        for (auto g = glyphAt(begin); g != glyphs.end() && g->begin < end;) {
+            auto next = g;
+            while (next != glyphs.end() && next->begin < end && next->face == g->face) ++next;
+            std::size_t runEnd = next == glyphs.end() ? text.size() : std::min(end, next->begin);
+            if (g->face >= 0) {
+                piece.assign(text.substr(g->begin, runEnd - g->begin));
+                int w = 0;
+                if (TTF_Font* font = fonts_->Font(g->face, pixelSize))
+                    TTF_SizeUTF8(font, piece.c_str(), &w, nullptr);
+                if (runs) runs->push_back({g->begin, runEnd, g->face, width, w});
+                width += w;
+            }
+            g = next;
+        }
+        return width;
+    };
+    // The end of a span without its trailing spaces and line feeds.
+    auto trimmed = [&](std::size_t begin, std::size_t end) {
+        auto g = glyphAt(end);
+        while (g != glyphs.begin()) {
+            auto previous = std::prev(g);
+            if (previous->begin < begin || !previous->space) break;
+            end = previous->begin;
+            g = previous;
+        }
+        return end;
+    };
+
+    // Greedy filling: each line takes as many pieces between break opportunities as fit the width.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // bytes of each line
+    std::size_t lineStart = 0, lineEnd = 0;
+    for (const LineBreaks::Opportunity& at : breaks_.Find(text)) {
+        if (wrapWidth > 0 && lineEnd > lineStart &&
+            measure(lineStart, trimmed(lineStart, at.offset), nullptr) > wrapWidth) {
+            spans.emplace_back(lineStart, lineEnd);
+            lineStart = lineEnd;
+        }
+        lineEnd = at.offset;
+        if (at.mandatory && lineEnd < text.size()) {
+            spans.emplace_back(lineStart, lineEnd);
+            lineStart = lineEnd;
+        }
     }
-    fonts_[key] = font;
-    return font;
+    spans.emplace_back(lineStart, lineEnd);
+
+    for (auto [begin, end] : spans) {
+        Layout::Line line;
+        line.width = measure(begin, trimmed(begin, end), &line.runs);
+        int descent = 0, skip = 0;
+        for (const Layout::Run& run : line.runs) {
+            TTF_Font* font = fonts_->Font(run.face, pixelSize);
+            if (!font) continue;
+            line.ascent = std::max(line.ascent, TTF_FontAscent(font));
+            descent = std::max(descent, -TTF_FontDescent(font));
+            skip = std::max(skip, TTF_FontLineSkip(font));
+        }
+        if (line.runs.empty()) {  // an empty line keeps the first face's height
+            if (TTF_Font* font = fonts_->Font(0, pixelSize)) {
+                line.ascent = TTF_FontAscent(font);
+                descent = -TTF_FontDescent(font);
+                skip = TTF_FontLineSkip(font);
+            }
+        }
+        line.height = std::max(skip, line.ascent + descent);
+        layout.width = std::max(layout.width, line.width);
+        layout.height += line.height;
+        layout.lines.push_back(std::move(line));
+    }
+    return layout;
+}
+
+TextCache::Layout TextCache::Fit(std::string_view text, int pixelSize, int wrapWidth, int maxHeight) {
+    const int smallest =
+        std::min(pixelSize, std::max(kSmallestPixelSize, static_cast<int>(pixelSize * kSmallestShare)));
+    for (int size = pixelSize;;) {
+        Layout layout = Arrange(text, size, wrapWidth);
+        float share = 1.0f;
+        if (wrapWidth > 0 && layout.width > wrapWidth)
+            share = std::min(share, static_cast<float>(wrapWidth) / static_cast<float>(layout.width));
+        if (maxHeight > 0 && layout.lines.size() > 1 && layout.height > maxHeight)
+            share =
+                std::min(share, std::sqrt(static_cast<float>(maxHeight) / static_cast<float>(layout.height)));
+        if (share >= 1.0f || size <= smallest) return layout;
+        // Glyphs scale with the size: jump close to the size that fits, then creep down to it.
+        size = std::max(smallest,
+                        std::min(size - 1, static_cast<int>(std::floor(static_cast<float>(size) * share))));
+    }
+}
+
+TextCache::Lines TextCache::LayOut(std::string_view text, int pixelSize, int wrapWidth, int maxHeight) {
+    Lines result;
+    if (!ready_ || text.empty() || pixelSize <= 0) return result;
+    Layout layout =
+        Fit(text, std::min(pixelSize, kMaxPixelSize), std::max(wrapWidth, 0), std::max(maxHeight, 0));
+    result.pixelSize = layout.pixelSize;
+    result.width = layout.width;
+    result.height = layout.height;
+    for (const Layout::Line& line : layout.lines) {
+        std::string shown;
+        for (const Layout::Run& run : line.runs) shown.append(text.substr(run.begin, run.end - run.begin));
+        result.lines.push_back(std::move(shown));
+    }
+    return result;
 }
 
 const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align,
-                                  int outline) {
+                                  int outline, int maxHeight) {
     if (!ready_ || text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, kMaxPixelSize);
     wrapWidth = std::max(wrapWidth, 0);
+    maxHeight = std::max(maxHeight, 0);
     outline = std::clamp(outline, 0, kMaxOutline);
-    auto found = entries_.find(std::make_tuple(text, pixelSize, wrapWidth, static_cast<int>(align), outline));
+    auto found = entries_.find(
+        std::make_tuple(text, pixelSize, wrapWidth, static_cast<int>(align), outline, maxHeight));
     if (found != entries_.end()) {
         found->second.lastUsed = frame_;
         return &found->second;
     }
 
-    auto* font = static_cast<TTF_Font*>(Font(FaceFor(text), pixelSize, outline));
-    if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                              : TTF_WRAPPED_ALIGN_CENTER);
-    std::string owned(text);
-    // The outline's glyphs are wider by the outline on each side; they must wrap where the text does.
-    int wrap = wrapWidth > 0 ? wrapWidth + 2 * outline : 0;
-    int width = 0;
-    bool oneLine = owned.find('\n') == std::string::npos &&
-                   (wrap == 0 || (TTF_SizeUTF8(font, owned.c_str(), &width, nullptr) == 0 && width <= wrap));
-    // A line that fits is drawn just as wide as its glyphs: the wrapped form is as wide as the wrap,
-    // and every empty texel of it would be blended on every frame.
+    // The border is laid out as the text itself, so its lines fall where the text's do.
+    Layout layout = Fit(text, pixelSize, wrapWidth, maxHeight);
+    if (layout.width <= 0 || layout.height <= 0) return nullptr;
+    const int width = layout.width + 2 * outline;
+    const int height = layout.height + 2 * outline;
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(width) * height, 0);
     constexpr SDL_Color kWhite{255, 255, 255, 255};
-    SDL_Surface* rendered =
-        oneLine ? TTF_RenderUTF8_Blended(font, owned.c_str(), kWhite)
-                : TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), kWhite, static_cast<Uint32>(wrap));
-    if (!rendered) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return nullptr;
+    std::string piece;
+    int top = 0;
+    for (const Layout::Line& line : layout.lines) {
+        int left = align == TextAlign::Left    ? 0
+                   : align == TextAlign::Right ? layout.width - line.width
+                                               : (layout.width - line.width) / 2;
+        for (const Layout::Run& run : line.runs) {
+            TTF_Font* plain = fonts_->Font(run.face, layout.pixelSize);
+            TTF_Font* font = fonts_->Font(run.face, layout.pixelSize, outline);
+            if (!plain || !font) continue;
+            piece.assign(text.substr(run.begin, run.end - run.begin));
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, piece.c_str(), kWhite);
+            if (!rendered) continue;
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(rendered);
+            if (!rgba) continue;
+            // Faces differ in height: every run sits on the line's baseline.
+            int x = left + run.x;
+            int y = top + line.ascent - TTF_FontAscent(plain);
+            for (int row = 0; row < rgba->h; ++row) {
+                int ty = y + row;
+                if (ty < 0 || ty >= height) continue;
+                const auto* source = static_cast<const std::uint8_t*>(rgba->pixels) +
+                                     static_cast<std::ptrdiff_t>(row) * rgba->pitch;
+                for (int column = 0; column < rgba->w; ++column) {
+                    int tx = x + column;
+                    if (tx < 0 || tx >= width) continue;
+                    std::uint8_t& target = alpha[static_cast<std::size_t>(ty) * width + tx];
+                    target = std::max(target, source[column * 4 + 3]);
+                }
+            }
+            SDL_FreeSurface(rgba);
+        }
+        top += line.height;
+    }
+    std::vector<std::uint8_t> pixels(alpha.size() * 4, 255);
+    for (std::size_t i = 0; i < alpha.size(); ++i) pixels[i * 4 + 3] = alpha[i];
 
-    auto key = std::make_tuple(std::move(owned), pixelSize, wrapWidth, static_cast<int>(align), outline);
+    auto key =
+        std::make_tuple(std::string(text), pixelSize, wrapWidth, static_cast<int>(align), outline, maxHeight);
     TextTexture& entry = entries_[key];
-    entry.width = rgba->w;
-    entry.height = rgba->h;
+    entry.width = width;
+    entry.height = height;
+    entry.pixelSize = layout.pixelSize;
+    entry.lines = static_cast<int>(layout.lines.size());
     entry.lastUsed = frame_;
     glBindTexture(GL_TEXTURE_2D, entry.texture.Id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // Interface text is placed on whole pixels at its own size, where nearest sampling is exact and,
     // on software renderers, several times cheaper; scaled (3D) text binds a filtering sampler.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    SDL_FreeSurface(rgba);
     return &entry;
 }
 

@@ -90,11 +90,31 @@ TEST_F(PreferenceStoreFile, ChangesReachTheDiskOnlyOnSave) {
     EXPECT_FALSE(store->HasKey("unsaved"));
 }
 
+// The browser front end copies the file to IndexedDB after each save that wrote something.
+TEST_F(PreferenceStoreFile, CountsTheSavesThatWroteChanges) {
+    auto store = Open();
+    EXPECT_EQ(store->CommitCount(), 0u);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(store->CommitCount(), 0u) << "nothing was pending";
+    store->SetInt("a", 1);
+    ASSERT_TRUE(store->Save());
+    store->SetInt("a", 2);
+    store->DeleteKey("a");
+    store->SetInt("b", 3);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(store->CommitCount(), 2u);
+}
+
 TEST_F(PreferenceStoreFile, FilesArePrivateToTheUser) {
     auto store = Open();
     store->SetInt("a", 1);
     store->Save();
+#ifdef __EMSCRIPTEN__
+    // The browser's store keeps a rollback journal, which is gone once the save has committed.
+    for (const char* suffix : {""}) {
+#else
     for (const char* suffix : {"", "-wal"}) {
+#endif
         struct stat info {};
         ASSERT_EQ(::stat((file.string() + suffix).c_str(), &info), 0) << suffix;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;

@@ -54,4 +54,33 @@ TEST(CommandLine, DeviceAndLogOptionsReachTheGame) {
     EXPECT_EQ(Parse({"--headless", "--clock-start", "yesterday"}).exitCode, 2);
 }
 
+TEST(CommandLine, SizeTakesWidthByHeightInPixels) {
+    struct Case {
+        const char* size;
+        int width, height;  // 0: refused
+    };
+    for (const Case& c : std::vector<Case>{{"1080x1920", 1080, 1920},
+                                           {"1280x720", 1280, 720},
+                                           {"1x1", 1, 1},
+                                           {"8192x8192", 8192, 8192},
+                                           {"0x100", 0, 0},
+                                           {"100x", 0, 0},
+                                           {"x100", 0, 0},
+                                           {"100", 0, 0},
+                                           {"-5x10", 0, 0},
+                                           {"9000x10", 0, 0},
+                                           {"10x10x10", 0, 0},
+                                           {"wide", 0, 0}}) {
+        const CommandLineResult parsed = Parse({"--size", c.size});
+        if (c.width == 0) {
+            EXPECT_EQ(parsed.exitCode, 2) << c.size;
+            continue;
+        }
+        ASSERT_FALSE(parsed.exitCode) << c.size;
+        EXPECT_EQ(parsed.options.width, c.width) << c.size;
+        EXPECT_EQ(parsed.options.height, c.height) << c.size;
+    }
+    EXPECT_EQ(Parse({}).options.width, 0) << "no --size: the default window";
+}
+
 }  // namespace

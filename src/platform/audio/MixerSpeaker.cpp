@@ -1,0 +1,182 @@
+#include "platform/audio/MixerSpeaker.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+
+namespace platform::audio {
+namespace {
+
+constexpr int kMusicChannel = 0;
+constexpr int kMusicVolume = 40;    // of 128: a bed under the effects
+constexpr int kEffectVolume = 100;  // one effect on its own
+// The sum of the voices' peaks stays below this share of full scale.
+constexpr float kHeadroom = 0.97f;
+constexpr int kFullScale = 32767;
+constexpr int kQuietest = 4;  // a voice softer than this is not worth a channel
+
+int PeakOf(const Mix_Chunk& chunk) {
+    int peak = 0;
+    const auto* samples = reinterpret_cast<const Sint16*>(chunk.abuf);
+    for (Uint32 i = 0; i < chunk.alen / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    return peak;
+}
+
+}  // namespace
+
+MixerSpeaker::MixerSpeaker(MixerSettings settings) {
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warn("no sound: the audio subsystem does not start ({})", SDL_GetError());
+            return;
+        }
+        ownsSubsystem_ = true;
+    }
+    // Signed 16-bit at the device: the peaks below are measured in the format that is mixed.
+    if (Mix_OpenAudioDevice(settings.frequency, AUDIO_S16SYS, 2, settings.chunkSize, nullptr, 0) != 0) {
+        Log::Warn("no sound: the audio device cannot be opened ({})", Mix_GetError());
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(settings.voices + 1);
+    Mix_ReserveChannels(1);  // the music's
+    voices_.assign(static_cast<std::size_t>(settings.voices) + 1, Voice{});
+}
+
+MixerSpeaker::~MixerSpeaker() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [path, sound] : sounds_)
+            if (sound.chunk) Mix_FreeChunk(sound.chunk);
+        Mix_CloseAudio();
+    }
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const MixerSpeaker::Sound* MixerSpeaker::Load(std::string_view path) {
+    if (auto found = sounds_.find(path); found != sounds_.end())
+        return found->second.chunk ? &found->second : nullptr;
+    Sound& sound = sounds_[std::string(path)];  // a failed load is remembered, and reported once
+    auto file = Resources::Resolve(path, {".wav"});
+    if (!file) {
+        Log::Warn("sound '{}' is not among the assets", path);
+        return nullptr;
+    }
+    sound.chunk = Mix_LoadWAV(file->string().c_str());
+    if (!sound.chunk) {
+        Log::Warn("sound '{}' cannot be loaded: {}", path, Mix_GetError());
+        return nullptr;
+    }
+    sound.peak = PeakOf(*sound.chunk);
+    return &sound;
+}
+
+int MixerSpeaker::Contribution(int channel) const {
+    if (!Mix_Playing(channel)) return 0;
+    const Voice& voice = voices_[static_cast<std::size_t>(channel)];
+    return voice.peak * voice.volume / MIX_MAX_VOLUME;
+}
+
+float MixerSpeaker::Headroom() const {
+    int sum = 0;
+    for (int channel = 0; channel < static_cast<int>(voices_.size()); ++channel) sum += Contribution(channel);
+    return static_cast<float>(sum) / static_cast<float>(kFullScale);
+}
+
+void MixerSpeaker::Play(std::string_view effect) {
+    if (!open_ || suspended_) return;
+    for (auto& [name, times] : pending_) {
+        if (name == effect) {
+            ++times;
+            return;
+        }
+    }
+    pending_.emplace_back(std::string(effect), 1);
+}
+
+void MixerSpeaker::Flush() {
+    ++flushes_;
+    if (!open_ || pending_.empty()) return;
+    struct Start {
+        const Sound* sound;
+        int volume;
+    };
+    std::vector<Start> starts;
+    int demand = 0;
+    for (const auto& [effect, times] : pending_) {
+        const Sound* sound = Load(effect);
+        if (!sound) continue;
+        // The same effect many times at once is one voice, a little louder for each doubling.
+        float boost = 1.0f + 0.25f * std::log2(static_cast<float>(times));
+        int volume = std::min(MIX_MAX_VOLUME, static_cast<int>(std::lround(kEffectVolume * boost)));
+        starts.push_back({sound, volume});
+        demand += sound->peak * volume / MIX_MAX_VOLUME;
+    }
+    pending_.clear();
+    if (starts.empty()) return;
+
+    const int budget = static_cast<int>(kFullScale * kHeadroom);
+    int used = 0;
+    for (int channel = 0; channel < static_cast<int>(voices_.size()); ++channel)
+        used += Contribution(channel);
+    // Older effects give way to new ones, oldest first, until the new ones fit or none is left.
+    while (budget - used < demand) {
+        int oldest = -1;
+        for (int channel = kMusicChannel + 1; channel < static_cast<int>(voices_.size()); ++channel)
+            if (Mix_Playing(channel) && (oldest < 0 || voices_[static_cast<std::size_t>(channel)].started <
+                                                           voices_[static_cast<std::size_t>(oldest)].started))
+                oldest = channel;
+        if (oldest < 0) break;
+        used -= Contribution(oldest);
+        Mix_HaltChannel(oldest);
+    }
+    // What still does not fit plays softer, every new voice by the same share.
+    float share = demand > 0 ? std::min(1.0f, static_cast<float>(std::max(0, budget - used)) / demand) : 1.0f;
+    for (const Start& start : starts) {
+        int volume = static_cast<int>(std::floor(start.volume * share));
+        if (volume < kQuietest) continue;
+        int channel = -1;
+        for (int c = kMusicChannel + 1; c < static_cast<int>(voices_.size()); ++c)
+            if (!Mix_Playing(c)) {
+                channel = c;
+                break;
+            }
+        if (channel < 0) break;
+        // The volume is set before the voice starts, so no buffer is mixed louder than allowed.
+        voices_[static_cast<std::size_t>(channel)] = {start.sound->peak, volume, flushes_};
+        Mix_Volume(channel, volume);
+        Mix_PlayChannel(channel, start.sound->chunk, 0);
+    }
+}
+
+void MixerSpeaker::PlayMusic(std::string_view music) {
+    if (!open_) return;
+    Mix_HaltChannel(kMusicChannel);
+    if (music.empty()) return;
+    const Sound* sound = Load(music);
+    if (!sound) return;
+    voices_[kMusicChannel] = {sound->peak, kMusicVolume, flushes_};
+    Mix_Volume(kMusicChannel, kMusicVolume);
+    Mix_PlayChannel(kMusicChannel, sound->chunk, -1);
+    if (suspended_) Mix_Pause(kMusicChannel);
+}
+
+void MixerSpeaker::SetSuspended(bool suspended) {
+    if (suspended_ == suspended) return;
+    suspended_ = suspended;
+    if (!open_) return;
+    if (suspended) {
+        pending_.clear();
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+}  // namespace platform::audio
