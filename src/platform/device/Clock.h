@@ -16,6 +16,9 @@ public:
     std::chrono::local_seconds LocalNow() const { return ToLocal(UtcNow()); }
     // The local reading of a moment, with the device's zone rules for that moment.
     static std::chrono::local_seconds ToLocal(TimePoint moment);
+    // In whole seconds, so a moment far outside the nanosecond clock's range (a stored year 9999) converts
+    // without overflow.
+    static std::chrono::local_seconds ToLocal(std::chrono::sys_seconds moment);
 };
 
 // The operating system's clock.
