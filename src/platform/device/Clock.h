@@ -16,8 +16,8 @@ public:
     std::chrono::local_seconds LocalNow() const { return ToLocal(UtcNow()); }
     // The local reading of a moment, with the device's zone rules for that moment.
     static std::chrono::local_seconds ToLocal(TimePoint moment);
-    // In whole seconds, so a moment far outside the nanosecond clock's range (a stored year 9999) converts
-    // without overflow.
+    // The same for a moment to the second, which reaches years a TimePoint cannot hold (a stored
+    // text may name the year 9999): no conversion to the clock's finer ticks that could overflow.
     static std::chrono::local_seconds ToLocal(std::chrono::sys_seconds moment);
 };
 

@@ -58,6 +58,9 @@ TEST_F(FixtureZone, LocalReadingsFollowTheDaylightSavingChangesOfTheZone) {
         {"the autumn change repeats an hour", Utc(2024, 10, 27, 1, 30), Local(2024, 10, 27, 2, 30)},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::Clock::ToLocal(c.utc), c.local) << c.what;
+    // A stored text may name years no clock tick can reach; read to the second they still convert.
+    EXPECT_EQ(platform::Clock::ToLocal(Utc(9999, 12, 31, 22, 59, 59)), Local(9999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(platform::Clock::ToLocal(Utc(1, 1, 1, 0, 0)), Local(1, 1, 1, 1, 0));
 }
 
 TEST_F(FixtureZone, AManualClockSetBackOrFarForwardReadsAsItWasSet) {
