@@ -11,8 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
-#include "platform/scene/SceneComponents.h"
 #include "platform/physics/PhysicsRegistration.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/ui/UiComponents.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -188,6 +188,8 @@ std::string EncryptedPrefs::FloatText(float value) {
 
 // ---- saving
 
+EncryptedPrefs::Transaction::Transaction() : batch_(Store()) {}
+
 void EncryptedPrefs::SaveString(std::string_view key, std::string_view value) {
     Store().SetString(Enc::EncryptString(key), Enc::EncryptString(value));
     Store().Save();

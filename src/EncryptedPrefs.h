@@ -9,6 +9,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/device/Crypto.h"
+#include "platform/device/PreferenceStore.h"
 
 // The game's preference store: every key name and value is enciphered (E below) before it reaches
 // the device store, and every save goes to disk at once. Main thread only.
@@ -34,6 +35,20 @@ public:
         static const platform::crypto::Aes256Cbc& Cipher();
         // Made on first use and kept for the process; each operation takes its own context from it.
         static inline std::optional<platform::crypto::Aes256Cbc> rijndael;
+    };
+
+    // The saves of one action of the player (an upgrade's tap guard, money and level; a run's two
+    // counters; a collect's flags and money) reach the disk in one transaction when the outermost
+    // Transaction alive ends, so a kill keeps all of them or none. Notifications, events and what a
+    // load reads back are not delayed.
+    class Transaction {
+    public:
+        Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        platform::PreferenceStore::Batch batch_;
     };
 
     static void SaveInt(std::string_view key, std::int32_t value);

@@ -100,4 +100,6 @@ void GameApp::Frame(float deltaTime) {
     platform::PumpDeviceEvents();
 }
 
+platform::PhysicsWorld& GameApp::physics() { return modules_->physics; }
+
 bool GameApp::Quit() const { return platform::Application::QuitRequested(); }

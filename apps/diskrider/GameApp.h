@@ -8,9 +8,10 @@
 #include "platform/core/Engine.h"
 
 namespace platform {
+class PhysicsWorld;
 class RewardedAdverts;
 class Speaker;
-}
+}  // namespace platform
 
 // What a front end can put into the game it drives.
 struct FrontEndHooks {
@@ -39,6 +40,7 @@ public:
     bool Quit() const;
 
     platform::Engine& engine() { return *engine_; }
+    platform::PhysicsWorld& physics();
     const AppOptions& options() const { return options_; }
 
 private:

@@ -283,6 +283,8 @@ void PlayerController::EndGame() {
     const bool won = AppUtil::IS_PLAYER_WON;
     platform::EventLog::Emit("run_ended", [&] { return platform::Json{{"won", won}}; });
     Model::Player* player = CurrentPlayer();
+    // Both counters of the run's end reach the disk together.
+    const EncryptedPrefs::Transaction transaction;
     if (player) player->SetPlayCount(PlusOne(player->PlayCount()));
     if (won) {
         SendGameFinished(1);

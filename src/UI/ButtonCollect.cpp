@@ -1,5 +1,6 @@
 #include "UI/ButtonCollect.h"
 
+#include "EncryptedPrefs.h"
 #include "Manager/MoneyManager.h"
 
 namespace Kelvra::UI {
@@ -11,6 +12,8 @@ std::int64_t ButtonCollect::TakeAmount() const {
 }
 
 void ButtonCollect::OnClick() {
+    // The first-play flags and the money are one save.
+    const EncryptedPrefs::Transaction transaction;
     EndFirstPlay();
     PayOut();
     MoneyManager::blockDestroyMoney = 0;

@@ -1,5 +1,6 @@
 #include "UI/ButtonResumeCollect.h"
 
+#include "EncryptedPrefs.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 
@@ -12,6 +13,8 @@ std::int64_t ButtonResumeCollect::TakeAmount() const {
 }
 
 void ButtonResumeCollect::OnClick() {
+    // The tap guard and the money are one save.
+    const EncryptedPrefs::Transaction transaction;
     // The touch that pressed this button must not also start the run once the top dialog is current.
     SetTapGuard();
     PayOut();

@@ -80,6 +80,8 @@ void ButtonUpgrade::UpdateDisabuleButton() {
 }
 
 void ButtonUpgrade::Levelup() {
+    // The tap guard, the money and the level (and a first upgrade's tutorial flag) are one save.
+    const EncryptedPrefs::Transaction transaction;
     // Every click sets the tap guard, so the touch that pressed the button does not also start the run.
     EncryptedPrefs::SaveBool(KEY::IS_BUTTON_TAP_TOP, true);
     Model::Player* player = CurrentPlayer();

@@ -38,6 +38,8 @@ void ButtonUpgradeVideo::OnCreate() {
 
 void ButtonUpgradeVideo::OnClick() {
     if (Manager::AdManager::IsAdvertShowing()) return;  // the advert on screen owns every press
+    // The tap guard, the tapped button and (without an advert) the level are one save.
+    const EncryptedPrefs::Transaction transaction;
     EncryptedPrefs::SaveBool(KEY::IS_BUTTON_TAP_TOP, true);
     EncryptedPrefs::SaveString(KEY::TAPPED_VIDEO_BUTTON, ButtonName());
     const Model::Player* player = CurrentPlayer();
@@ -52,6 +54,7 @@ void ButtonUpgradeVideo::OnClick() {
 }
 
 bool ButtonUpgradeVideo::Grant(std::string_view via) {
+    const EncryptedPrefs::Transaction transaction;
     Model::Player* player = CurrentPlayer();
     const bool granted = player && Level(*player) <= LAST_BUYABLE_LEVEL;
     Levelup();

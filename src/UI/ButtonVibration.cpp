@@ -39,6 +39,8 @@ void ButtonVibration::SetButtonImage(bool isOn) {
 }
 
 void ButtonVibration::OnClick() {
+    // The tap guard and the setting are one save.
+    const EncryptedPrefs::Transaction transaction;
     EncryptedPrefs::SaveBool(KEY::IS_BUTTON_TAP_TOP, true);
     SwitchVibration(StoredSetting());
 }

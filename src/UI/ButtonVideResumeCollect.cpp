@@ -17,6 +17,8 @@ std::int64_t ButtonVideResumeCollect::TakeAmount() const {
 
 void ButtonVideResumeCollect::OnClick() {
     if (Manager::AdManager::IsAdvertShowing()) return;
+    // The tap guard, the tapped button and (without an advert) the money are one save.
+    const EncryptedPrefs::Transaction transaction;
     SetTapGuard();
     EncryptedPrefs::SaveString(KEY::TAPPED_VIDEO_BUTTON, ButtonName());
     // Nobody watches an advert for nothing: a reward of 0 is granted at once.
@@ -36,6 +38,7 @@ void ButtonVideResumeCollect::GetMoney() {
 }
 
 bool ButtonVideResumeCollect::Grant(std::string_view via) {
+    const EncryptedPrefs::Transaction transaction;
     GetMoney();
     LogGrant(via);
     return true;

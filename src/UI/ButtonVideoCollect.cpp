@@ -16,6 +16,8 @@ std::int64_t ButtonVideoCollect::TakeAmount() const {
 
 void ButtonVideoCollect::OnClick() {
     if (Manager::AdManager::IsAdvertShowing()) return;
+    // The flags, the tapped button and (without an advert) the money are one save.
+    const EncryptedPrefs::Transaction transaction;
     EndFirstPlay();
     EncryptedPrefs::SaveString(KEY::TAPPED_VIDEO_BUTTON, ButtonName());
     // Nobody watches an advert for nothing: a reward of 0 is granted at once.
@@ -34,6 +36,7 @@ void ButtonVideoCollect::GetMoney() {
 }
 
 bool ButtonVideoCollect::Grant(std::string_view via) {
+    const EncryptedPrefs::Transaction transaction;
     GetMoney();
     LogGrant(via);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <limits>
 
 namespace platform {
 
@@ -29,7 +30,16 @@ public:
     explicit ManualClock(TimePoint start = std::chrono::system_clock::now()) : now_(start) {}
     TimePoint UtcNow() const override { return now_; }
     void Set(TimePoint moment) { now_ = moment; }
-    void Advance(std::chrono::system_clock::duration by) { now_ += by; }
+    // False, leaving the clock where it is, when the move would take it past the moments a time point
+    // can hold (about the years 1678 to 2261): many long moves forward must not wrap it round.
+    bool Advance(std::chrono::system_clock::duration by) {
+        using Limits = std::numeric_limits<std::chrono::system_clock::rep>;
+        const auto ticks = now_.time_since_epoch().count();
+        const auto step = by.count();
+        if (step > 0 ? ticks > Limits::max() - step : ticks < Limits::min() - step) return false;
+        now_ += by;
+        return true;
+    }
 
 private:
     TimePoint now_;

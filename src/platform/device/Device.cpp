@@ -82,7 +82,8 @@ std::string ClockCommand(const std::vector<std::string>& args) {
         return "clock: '" + text + "' is not a number of seconds";
     const auto by = std::chrono::duration_cast<std::chrono::system_clock::duration>(
         std::chrono::duration<double>(seconds));
-    clock->Advance(text[0] == '+' ? by : -by);
+    if (!clock->Advance(text[0] == '+' ? by : -by))
+        return "clock: moving by " + text + " seconds would take the clock past the years it can hold";
     return {};
 }
 

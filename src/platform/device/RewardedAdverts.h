@@ -39,6 +39,8 @@ public:
     void Unsubscribe(std::size_t id);
     // How many handlers are subscribed to the event.
     std::size_t SubscriberCount(AdvertEvent event) const;
+    // How many handlers are subscribed in all (a game that subscribes again on every scene load leaks them).
+    std::size_t SubscriptionCount() const { return subscriptions_.size(); }
     // Hands every queued event to its subscribers, in the order they were queued.
     void DeliverPending();
     bool HasPending() const { return !queue_.empty(); }

@@ -10,6 +10,7 @@ namespace platform {
 struct PhysicsWorld::Impl {
     physics_detail::BulletScene scene;
     physics_detail::ContactTracker contacts;
+    StepObserver observer;
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -26,8 +27,11 @@ void PhysicsWorld::OnStructureChanged() { impl_->scene.MarkDirty(); }
 
 std::size_t PhysicsWorld::ContactCount() const { return impl_->contacts.Count(); }
 
+void PhysicsWorld::SetStepObserver(StepObserver observer) { impl_->observer = std::move(observer); }
+
 void PhysicsWorld::PhysicsStep(float dt) {
     impl_->scene.Prepare();
+    if (impl_->observer) impl_->observer(impl_->scene.World(), dt);
     impl_->scene.Simulate(dt);
     impl_->scene.WriteBack();
     impl_->contacts.Gather(impl_->scene);

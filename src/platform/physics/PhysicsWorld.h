@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/core/EngineModule.h"
 #include "platform/core/Math.h"
+
+class btDiscreteDynamicsWorld;
 
 namespace platform {
 
@@ -26,6 +29,11 @@ public:
 
     // Number of touching pairs after the last step, for diagnostics and benchmarks.
     std::size_t ContactCount() const;
+
+    // Called with the Bullet world just before each simulation step, for benchmarks that replay the same
+    // simulation in Bullet alone; empty: nothing is called.
+    using StepObserver = std::function<void(const btDiscreteDynamicsWorld& world, float dt)>;
+    void SetStepObserver(StepObserver observer);
 
     struct Impl;
 

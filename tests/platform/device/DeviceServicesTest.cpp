@@ -83,6 +83,21 @@ TEST_F(HeadlessDevice, TheClockMovesOnlyByScript) {
     EXPECT_EQ(Device::Clock().UtcNow() - start, std::chrono::milliseconds(-9500));
 }
 
+TEST_F(HeadlessDevice, TheClockRefusesMovesPastTheYearsItCanHold) {
+    // Eight moves of 1e9 seconds (about 32 years each) stay inside; the ninth would wrap round.
+    for (int move = 0; move < 7; ++move) ASSERT_EQ(Run("clock", {"+1000000000"}), "") << move;
+    auto before = Device::Clock().UtcNow();
+    std::string refused;
+    for (int move = 0; move < 3 && refused.empty(); ++move) {
+        before = Device::Clock().UtcNow();
+        refused = Run("clock", {"+1000000000"});
+    }
+    EXPECT_NE(refused.find("past the years"), std::string::npos) << refused;
+    EXPECT_EQ(Device::Clock().UtcNow(), before);
+    EXPECT_GT(Device::Clock().UtcNow().time_since_epoch().count(), 0) << "no wrap round";
+    EXPECT_EQ(Run("clock", {"-1000000000"}), "");
+}
+
 TEST_F(HeadlessDevice, VibrationIsRecordedAndLogged) {
     Device::Vibrator().Vibrate(25);
     auto& recorded = dynamic_cast<RecordingVibrator&>(Device::Vibrator());

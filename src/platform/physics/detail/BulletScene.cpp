@@ -13,6 +13,8 @@
 
 #include "platform/physics/detail/BulletScene.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,14 +35,41 @@ bool TakesPart(const RigidBody* body) {
     return body && body->gameObject().ActiveInHierarchy() && !body->IsBeingDestroyed();
 }
 
+// Deeper chains than this take the transform's own walks, one for each part of the pose.
+constexpr int kWorldBoxChain = 16;
+
 BoxPose WorldBox(const BoxCollider& collider) {
     const Transform& transform = collider.transform();
+    // One walk up the parents gives the matrix, rotation and scale the transform's own accessors give,
+    // by the very same operations from the root down.
+    std::array<const Transform*, kWorldBoxChain> chain;
+    int depth = 0;
+    const Transform* at = &transform;
+    for (; at && depth < kWorldBoxChain; at = at->Parent()) chain[depth++] = at;
+    Mat4 matrix;
+    Quat rotation;
+    Vec3 scale;
+    if (at) {
+        matrix = transform.LocalToWorld();
+        rotation = transform.Rotation();
+        scale = transform.LossyScale();
+    } else {
+        const Transform& root = *chain[depth - 1];
+        matrix = root.LocalMatrix();
+        rotation = root.LocalRotation();
+        scale = root.LocalScale();
+        for (int i = depth - 2; i >= 0; --i) {
+            matrix = matrix * chain[i]->LocalMatrix();
+            rotation = glm::normalize(rotation * chain[i]->LocalRotation());
+            scale = scale * chain[i]->LocalScale();
+        }
+    }
     BoxPose pose;
-    pose.position = Vec3(transform.LocalToWorld() * Vec4(collider.Center(), 1.0f));
-    pose.rotation = transform.Rotation();
+    pose.position = Vec3(matrix * Vec4(collider.Center(), 1.0f));
+    pose.rotation = rotation;
     // A zero scale would make a degenerate box; keep it a tiny box instead.
-    pose.halfExtents = glm::max(glm::abs(collider.Size() * transform.LossyScale()) * 0.5f,
-                                Vec3(BoxCollider::kMinimumSize * 0.5f));
+    pose.halfExtents =
+        glm::max(glm::abs(collider.Size() * scale) * 0.5f, Vec3(BoxCollider::kMinimumSize * 0.5f));
     return pose;
 }
 
@@ -137,6 +166,9 @@ BulletScene::BulletScene()
       emptyShape_(std::make_unique<btEmptyShape>()) {
     world_->setGravity(btVector3(0, PhysicsWorld::kGravity, 0));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Only moving objects get their bounding boxes refreshed at each step; a static box or trigger is
+    // refreshed when it is put in place (AddStandalone, SyncStandalone).
+    world_->setForceUpdateAllAabbs(false);
 }
 
 BulletScene::~BulletScene() {
@@ -245,6 +277,9 @@ void BulletScene::AddStandalone(ColliderEntry& entry) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (entry.role == Role::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     entry.object->setCollisionFlags(flags);
+    // Asleep, so the step leaves its bounding box alone; the bodies never sleep, so its pairs with
+    // them are still found and solved.
+    entry.object->setActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(entry.object.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
 }
@@ -284,6 +319,7 @@ void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collid
     }
     entry.pose = pose;
     entry.object->setWorldTransform(ToBullet(pose.position, pose.rotation));
+    world_->updateSingleAabb(entry.object.get());
 }
 
 void BulletScene::RemoveBodyFromWorld(BodyEntry& entry) {

@@ -100,6 +100,7 @@ public:
     // True when every point on the object names the same collider: a lone box or a body of one box.
     static bool HasOneCollider(const btCollisionObject* object);
     btDispatcher& Dispatcher();
+    const btDiscreteDynamicsWorld& World() const { return *world_; }
     // Whether the last step turned a pair away; if not, every manifold belongs to a pair that should collide.
     bool RefusedAPair() const;
 

@@ -1,0 +1,428 @@
+// The frame budget of the whole game: the richest stage played headless for 1200 frames (its disks
+// collected and carried on the rails, with whatever blocks, rival, fans and coins the stage holds) and,
+// side by side in the same run, the same bodies, shapes, turns and forces stepped in Bullet alone, with
+// no engine around it. Prints both costs per frame and their ratio, the heap allocations in frames that
+// create and destroy nothing, and the peak memory of the headless game.
+//   bench_frame_budget [--frames N] [--repeat R]     (defaults: 1200 frames, the best of 5 repeats)
+// Targets: the whole frame at most 1.3 times Bullet alone, 0 allocations in those frames, 20 MB peak.
+#include <btBulletDynamicsCommon.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "AppUtil.h"
+#include "diskrider/GameApp.h"
+#include "diskrider/ScriptPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/physics/PhysicsWorld.h"
+
+// Every heap allocation is counted: the C++ ones and Bullet's own.
+namespace {
+std::size_t allocations = 0;
+
+void* CountedBulletAlloc(std::size_t size) {
+    ++allocations;
+    return std::malloc(size);
+}
+void BulletFree(void* memory) {
+    std::free(memory);
+}
+const bool bulletCounted = [] {
+    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
+    return true;
+}();
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kStartFrames = 2;
+using Clock = std::chrono::steady_clock;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The game's data folder, under the working one (not /tmp, which may live in memory); each game
+// starts on a fresh one, as a first install would.
+std::filesystem::path DataFolder() {
+    return std::filesystem::current_path() / (".bench-frame-budget-" + std::to_string(::getpid()));
+}
+
+// The richest stage with every disk kept, as the full-stack script plays it, its saves going to disk.
+std::unique_ptr<GameApp> StartRichestStage() {
+    std::filesystem::remove_all(DataFolder());
+    AppOptions options;
+    options.headless = true;
+    options.assets = DISKRIDER_ASSET_DIR;
+    options.dataDir = DataFolder();
+    options.prefs = {"LEVEL_COUNT=3"};
+    auto app = std::make_unique<GameApp>(options);
+    platform::Log::SetEnabled(false);
+    if (!app->Start()) {
+        std::fprintf(stderr, "frame budget: the game did not start: %s\n", app->StartupError().c_str());
+        std::exit(1);
+    }
+    return app;
+}
+
+// The peak resident memory of the process so far, in MB.
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+struct GameFigures {
+    double seconds = 0;
+    int quietFrames = 0;  // frames in which no object came or went
+    std::size_t quietAllocations = 0;
+    int quietFramesAllocating = 0;
+    bool won = false;
+};
+
+// Plays the stage for `frames` frames, timing the frames and counting allocations.
+GameFigures PlayGame(int frames, const std::string& script,
+                     const platform::PhysicsWorld::StepObserver& observer) {
+    auto app = StartRichestStage();
+    if (observer) app->physics().SetStepObserver(observer);
+    ScriptPlayer player(app->engine());
+    if (std::string problem = player.LoadText(script); !problem.empty()) {
+        std::fprintf(stderr, "frame budget: %s\n", problem.c_str());
+        std::exit(1);
+    }
+    GameFigures figures;
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (std::string problem = player.BeforeFrame(frame, {1, 1}); !problem.empty()) {
+            std::fprintf(stderr, "frame budget: %s\n", problem.c_str());
+            std::exit(1);
+        }
+        const std::size_t objects = platform::ObjectSlots::LiveCount();
+        const std::size_t allocated = allocations;
+        const auto start = Clock::now();
+        app->Frame(kFrameTime);
+        // The first frames start the scene's components and build the stage: start-up, not play.
+        if (frame > kStartFrames)
+            figures.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        const std::size_t made = allocations - allocated;
+        if (platform::ObjectSlots::LiveCount() == objects && frame > kStartFrames) {
+            ++figures.quietFrames;
+            figures.quietAllocations += made;
+            figures.quietFramesAllocating += made > 0;
+        }
+    }
+    figures.won = AppUtil::IS_PLAYER_WON;
+    return figures;
+}
+
+// ---- the same simulation in Bullet alone
+
+struct Box {
+    btTransform local;
+    btVector3 halfExtents;
+};
+
+// How one Bullet object was made: its shape and settings, fixed for its life.
+struct Recipe {
+    bool rigid = false;
+    bool compound = false;
+    std::vector<Box> boxes;
+    int flags = 0;
+    btScalar inverseMass = 0;
+    btVector3 inertia{0, 0, 0};
+    btVector3 gravity{0, 0, 0};
+    btVector3 linearFactor{1, 1, 1};
+    btVector3 angularFactor{1, 1, 1};
+    btScalar linearDamping = 0, angularDamping = 0, friction = 0.5f, restitution = 0;
+    int activation = ACTIVE_TAG;
+};
+
+// One object at one step: where it is, how it moves and what pushes it.
+struct Sample {
+    std::uint32_t recipe;
+    btTransform pose;
+    btVector3 velocity, spin, force, torque;
+};
+
+struct Recording {
+    std::vector<Recipe> recipes;
+    std::vector<std::vector<Sample>> steps;
+    std::vector<float> dts;
+};
+
+Recipe RecipeOf(const btCollisionObject& object) {
+    Recipe r;
+    r.flags = object.getCollisionFlags();
+    r.friction = object.getFriction();
+    r.restitution = object.getRestitution();
+    r.activation = object.getActivationState();
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->isCompound()) {
+        r.compound = true;
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const auto* child = static_cast<const btBoxShape*>(compound->getChildShape(i));
+            r.boxes.push_back({compound->getChildTransform(i), child->getHalfExtentsWithMargin()});
+        }
+    } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        r.boxes.push_back(
+            {btTransform::getIdentity(), static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()});
+    }
+    if (const btRigidBody* body = btRigidBody::upcast(&object)) {
+        r.rigid = true;
+        r.inverseMass = body->getInvMass();
+        r.inertia = body->getLocalInertia();
+        r.gravity = body->getGravity();
+        r.linearFactor = body->getLinearFactor();
+        r.angularFactor = body->getAngularFactor();
+        r.linearDamping = body->getLinearDamping();
+        r.angularDamping = body->getAngularDamping();
+    }
+    return r;
+}
+
+// Records every object of the seam's world before each step; an object is known by its address while
+// it stays in the world.
+class Recorder {
+public:
+    void operator()(const btDiscreteDynamicsWorld& world, float dt) {
+        std::unordered_map<const btCollisionObject*, std::uint32_t> present;
+        std::vector<Sample> step;
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btCollisionObject* object = objects[i];
+            auto known = live_.find(object);
+            std::uint32_t recipe;
+            if (known != live_.end()) {
+                recipe = known->second;
+            } else {
+                recipe = static_cast<std::uint32_t>(recording.recipes.size());
+                recording.recipes.push_back(RecipeOf(*object));
+            }
+            present.emplace(object, recipe);
+            Sample sample{recipe, object->getWorldTransform(), {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+            if (const btRigidBody* body = btRigidBody::upcast(object)) {
+                sample.velocity = body->getLinearVelocity();
+                sample.spin = body->getAngularVelocity();
+                sample.force = body->getTotalForce();
+                sample.torque = body->getTotalTorque();
+            }
+            step.push_back(sample);
+        }
+        live_ = std::move(present);
+        recording.steps.push_back(std::move(step));
+        recording.dts.push_back(dt);
+    }
+    Recording recording;
+
+private:
+    std::unordered_map<const btCollisionObject*, std::uint32_t> live_;
+};
+
+// The recorded simulation stepped in a Bullet world of its own, set up as the seam sets up its own.
+class Replay {
+public:
+    explicit Replay(const Recording& recording) : recording_(recording) {
+        btDefaultCollisionConstructionInfo pools;
+        pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+        pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+        dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+        broadphase_ = std::make_unique<btDbvtBroadphase>();
+        solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+        world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                           solver_.get(), configuration_.get());
+        world_->setGravity(btVector3(0, platform::PhysicsWorld::kGravity, 0));
+        world_->setForceUpdateAllAabbs(false);
+        made_.resize(recording.recipes.size());
+    }
+    ~Replay() {
+        for (auto& made : made_)
+            if (made.object && made.inWorld) world_->removeCollisionObject(made.object.get());
+    }
+
+    void Step(std::size_t index) {
+        ++generation_;
+        for (const Sample& sample : recording_.steps[index]) {
+            Made& made = made_[sample.recipe];
+            if (!made.object) Make(sample);
+            made.seen = generation_;
+            Apply(made, sample);
+        }
+        for (std::uint32_t live : live_) {
+            Made& made = made_[live];
+            if (made.seen != generation_ && made.inWorld) {
+                if (btRigidBody* body = btRigidBody::upcast(made.object.get()))
+                    world_->removeRigidBody(body);
+                else
+                    world_->removeCollisionObject(made.object.get());
+                made.inWorld = false;
+            }
+        }
+        std::erase_if(live_, [&](std::uint32_t i) { return !made_[i].inWorld; });
+        world_->stepSimulation(recording_.dts[index], 0, recording_.dts[index]);
+    }
+
+private:
+    struct Made {
+        std::vector<std::unique_ptr<btBoxShape>> boxes;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btCollisionObject> object;
+        std::uint64_t seen = 0;
+        bool inWorld = false;
+    };
+
+    void Make(const Sample& sample) {
+        const Recipe& r = recording_.recipes[sample.recipe];
+        Made& made = made_[sample.recipe];
+        btCollisionShape* shape = nullptr;
+        for (const Box& box : r.boxes) made.boxes.push_back(std::make_unique<btBoxShape>(box.halfExtents));
+        if (r.compound) {
+            made.compound = std::make_unique<btCompoundShape>();
+            for (std::size_t i = 0; i < r.boxes.size(); ++i)
+                made.compound->addChildShape(r.boxes[i].local, made.boxes[i].get());
+            shape = made.compound.get();
+        } else {
+            if (made.boxes.empty())
+                made.boxes.push_back(std::make_unique<btBoxShape>(btVector3(0.01f, 0.01f, 0.01f)));
+            shape = made.boxes.front().get();
+        }
+        if (r.rigid) {
+            const btScalar mass = r.inverseMass > 0 ? 1 / r.inverseMass : 0;
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, r.inertia);
+            info.m_startWorldTransform = sample.pose;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setCollisionFlags(r.flags);
+            body->setLinearFactor(r.linearFactor);
+            body->setAngularFactor(r.angularFactor);
+            body->setDamping(r.linearDamping, r.angularDamping);
+            body->setFriction(r.friction);
+            body->setRestitution(r.restitution);
+            body->setActivationState(r.activation);
+            world_->addRigidBody(body.get());
+            body->setGravity(r.gravity);
+            made.object = std::move(body);
+        } else {
+            made.object = std::make_unique<btCollisionObject>();
+            made.object->setCollisionShape(shape);
+            made.object->setWorldTransform(sample.pose);
+            made.object->setCollisionFlags(r.flags);
+            made.object->setFriction(r.friction);
+            made.object->setActivationState(ISLAND_SLEEPING);
+            world_->addCollisionObject(made.object.get());
+        }
+        made.inWorld = true;
+        live_.push_back(sample.recipe);
+    }
+
+    // The pose, motion and push the object had at this step in the game.
+    void Apply(Made& made, const Sample& sample) {
+        btCollisionObject& object = *made.object;
+        if (btRigidBody* body = btRigidBody::upcast(&object)) {
+            body->setWorldTransform(sample.pose);
+            if (!body->isKinematicObject()) {
+                body->setLinearVelocity(sample.velocity);
+                body->setAngularVelocity(sample.spin);
+                body->applyCentralForce(sample.force);
+                body->applyTorque(sample.torque);
+            }
+        } else if (!(object.getWorldTransform().getOrigin() == sample.pose.getOrigin()) ||
+                   !(object.getWorldTransform().getBasis() == sample.pose.getBasis())) {
+            object.setWorldTransform(sample.pose);
+            world_->updateSingleAabb(&object);
+        }
+    }
+
+    const Recording& recording_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<Made> made_;
+    std::vector<std::uint32_t> live_;
+    std::uint64_t generation_ = 0;
+};
+
+double ReplaySeconds(const Recording& recording) {
+    Replay replay(recording);
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < recording.steps.size(); ++i) replay.Step(i);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 1200;
+    int repeat = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--repeat") == 0) repeat = std::max(1, std::atoi(argv[i + 1]));
+    }
+    const std::string script =
+        ReadFile(std::string(DISKRIDER_TEST_DATA_DIR) + "/scripts/stage_3_full_stack.txt");
+
+    // The game first, in a fresh process, so the peak memory is the headless game's own.
+    GameFigures best = PlayGame(frames, script, {});
+    const double peak = PeakMegabytes();
+    for (int r = 1; r < repeat; ++r) {
+        GameFigures again = PlayGame(frames, script, {});
+        if (again.seconds < best.seconds) best = again;
+    }
+
+    Recorder recorder;
+    PlayGame(frames, script, std::ref(recorder));
+    const Recording& recording = recorder.recording;
+    double bullet = ReplaySeconds(recording);
+    for (int r = 1; r < repeat; ++r) bullet = std::min(bullet, ReplaySeconds(recording));
+
+    std::size_t samples = 0;
+    for (const auto& step : recording.steps) samples += step.size();
+    const double gameFrame = best.seconds / (frames - kStartFrames) * 1e6;
+    const double bulletFrame = bullet / frames * 1e6;
+    std::printf(
+        "frame budget, richest stage, %d frames (%zu physics steps, %.0f Bullet objects a step on "
+        "average, %zu made in all), best of %d:\n",
+        frames, recording.steps.size(),
+        static_cast<double>(samples) / static_cast<double>(recording.steps.size()), recording.recipes.size(),
+        repeat);
+    std::printf("  whole game   %8.1f us a frame (run %s)\n", gameFrame, best.won ? "won" : "not won");
+    std::printf("  Bullet alone %8.1f us a frame\n", bulletFrame);
+    std::printf("  ratio        %8.2f (target at most 1.30)\n", gameFrame / bulletFrame);
+    std::printf("  allocations  %zu in %d frames that made and destroyed no object (%d of them allocated)\n",
+                best.quietAllocations, best.quietFrames, best.quietFramesAllocating);
+    std::printf("  peak memory  %.1f MB headless (target at most 20 MB)\n", peak);
+    std::filesystem::remove_all(DataFolder());
+    return 0;
+}

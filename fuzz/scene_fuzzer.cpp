@@ -1,0 +1,61 @@
+// Feeds arbitrary text to the template reader as a scene of the game: every component type of the game
+// can be named, templates it refers to come from the game's own content, and what it builds runs
+// its start-up and a few frames on an in-memory device before it is torn down.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "GameComponents.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Resources.h"
+#include "platform/assets/Template.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/EventSystem.h"
+
+namespace {
+
+constexpr int kFrames = 3;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::Log::SetEnabled(false);
+    platform::Log::KeepOn(false);
+    RegisterGameComponents(platform::ComponentRegistry::Instance());
+    platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
+    platform::DeviceOptions options;
+    options.inMemory = true;
+    options.assetRoot = DISKRIDER_ASSET_DIR;
+    platform::InstallHeadlessDevice(options);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const platform::Json document = platform::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) return 0;
+    const auto parsed = platform::Template::Parse("Scenes/Fuzz", document);
+    if (!parsed) return 0;
+
+    platform::PhysicsWorld physics;
+    platform::TweenSystem tweens;
+    platform::Engine engine;
+    platform::EventSystem events(engine);
+    engine.AddModule(physics);
+    engine.AddModule(events);
+    engine.AddModule(tweens);
+    if (parsed->isScene) {
+        engine.AdoptAll(platform::TemplateBuilder::Build(*parsed), nullptr);
+    } else {
+        platform::Instantiate(*parsed);
+    }
+    for (int frame = 0; frame < kFrames; ++frame) engine.Frame(1.0f / 60.0f);
+    // Whatever the game switched on for the scene, the next input starts from silence.
+    platform::Log::SetEnabled(false);
+    return 0;
+}
