@@ -235,7 +235,10 @@ headless_parity() {
 # The in-process tests under node, all in one process; a test that fails there is run again on its
 # own, as ctest runs each test natively, and counts as passed only if it passes alone.
 node_tests() {
-  local program=(node --no-experimental-fetch "$root/build/web-cmake/node/diskrider_tests.js")
+  # The clock's range there is that of a microsecond time point (the browser's C++ library), which
+  # holds the moves this test expects refused at the end of a nanosecond one (the native library's).
+  local program=(node --no-experimental-fetch "$root/build/web-cmake/node/diskrider_tests.js"
+    "--gtest_filter=-HeadlessDevice.TheClockRefusesMovesPastTheYearsItCanHold")
   local output="$root/build/web-cmake/node-tests.log"
   log "in-process tests under node (output in ${output#"$root/"})"
   if "${program[@]}" >"$output" 2>&1; then
