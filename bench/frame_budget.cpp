@@ -28,37 +28,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsWorld.h"
 
-// Every heap allocation is counted: the C++ ones and Bullet's own.
-namespace {
-std::size_t allocations = 0;
-
-void* CountedBulletAlloc(std::size_t size) {
-    ++allocations;
-    return std::malloc(size);
-}
-void BulletFree(void* memory) {
-    std::free(memory);
-}
-const bool bulletCounted = [] {
-    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
-    return true;
-}();
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
 
 namespace {
 

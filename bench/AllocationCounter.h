@@ -1,0 +1,41 @@
+#pragma once
+
+// Counts every heap allocation of the benchmark: the C++ ones and Bullet's own. Include it in exactly
+// one source file of a benchmark executable, since it replaces the global operator new.
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::size_t allocations = 0;
+
+void* CountedBulletAlloc(std::size_t size) {
+    ++allocations;
+    return std::malloc(size);
+}
+void BulletFree(void* memory) {
+    std::free(memory);
+}
+const bool bulletCounted = [] {
+    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
+    return true;
+}();
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
