@@ -261,7 +261,7 @@ def stage_1():
     s.checkpoint(40, 1)
     s.coin_line(44, 70)
     s.side_posts(62)
-    s.blocks(85, "Block_2", "Block_2")
+    s.blocks(85, "Block_1", "Block_1")
     s.coin_line(76, 100)
     s.rails(110, 2.35, 2.573)
     s.checkpoint(145, 2)
@@ -269,7 +269,7 @@ def stage_1():
     for i in range(4):
         s.disk(0, 156 + 4 * i)
     s.coin_line(174, 196)
-    s.blocks(190, "Block_3", "Block_3")
+    s.blocks(190, "Block_2", "Block_2")
     s.side_posts(212)
     s.coin_line(202, 226)
     s.rails(236, 2.35, 2.573)
