@@ -39,6 +39,8 @@ LIGHT_COLOUR = "#FFF1B8"
 PIT_STEP = 0.4
 RIVAL_X = 6.2
 LANE_PIECE = 30.0
+# What the rival meets along its lane, in turn.
+RIVAL_HAZARDS = ["Fan", "FanDown", "RainArea", "PolePair", "FanToward", "RainArea", "FanAgainst", "PolePair"]
 
 
 def box(name, position, scale, colour, tag=None, collider=None, shadows=True):
@@ -218,13 +220,16 @@ class Stage:
                                                  "color": LIGHT_COLOUR}]})
             z += 20
 
-    def rival_lane(self, start, hazards):
-        """The rival's lane on the right, from `start` (where the rival waits) to its goal level with the
-        runner's; `hazards` are (kind, z) pairs in stage coordinates."""
+    def rival_lane(self, lead):
+        """The rival's lane on the right, its floor beside the whole course. The rival waits `lead` units
+        before its goal (level with the runner's): far enough ahead that it stays in view the whole run
+        and, slowed by its lane, crosses its line only a little before a good runner reaches the goal
+        block. Its fans, rain and poles come every 20 units from where it starts."""
         goal = self.goal_z
+        start = goal - lead
         children = [placed("Prefabs/Rival", "Rival", [0, 0.5, 0])]
         first = -start - 10  # the lane's floor begins where the course does
-        length = goal + 40 - (start + first)
+        length = goal + 40 + 10
         pieces = int(length // LANE_PIECE) + 1
         for i in range(pieces):
             children.append(box("LaneFloor%d" % (i + 1), [0, -0.5, r(first + LANE_PIECE * i + LANE_PIECE / 2)],
@@ -233,10 +238,17 @@ class Stage:
         counts = {}
         names = {"Fan": "Fan", "FanDown": "FanDown", "RainArea": "Rain", "PolePair": "Poles",
                  "FanToward": "FanToward", "FanAgainst": "FanAgainst"}
-        for kind, z in hazards:
+        # From the rival's start on, in turn from a fan; behind it too, so the lane reads the same beside the
+        # runner before the rival is in view.
+        k = -int((start - 10) // 20)
+        while 5 + 20 * k < lead + 30:
+            z = 5.0 + 20 * k
+            i = k % len(RIVAL_HAZARDS)
+            kind = RIVAL_HAZARDS[i]
             counts[kind] = counts.get(kind, 0) + 1
-            children.append(placed("Prefabs/" + kind, "%s%d" % (names[kind], counts[kind]), [0, 0, r(z - start)]))
-        children.append(trigger("RivalGoal", "Goal", [0, 1.6, r(goal - start)], [2.6, 4, 2], [
+            children.append(placed("Prefabs/" + kind, "%s%d" % (names[kind], counts[kind]), [0, 0, r(z)]))
+            k += 1
+        children.append(trigger("RivalGoal", "Goal", [0, 1.6, r(lead)], [2.6, 4, 2], [
             box("GoalLine", [0, -1.58, 0], [2.6, 0.02, 1], GOAL_COLOUR, shadows=False)]))
         end = first + LANE_PIECE * pieces + 0.6
         children.append(box("LaneEnd", [0, 1, r(end)], [2.6, 2, 1], "#8C96A6", collider={"type": "BoxCollider"}))
@@ -277,8 +289,7 @@ def stage_1():
     s.coin_line(266, 284)
     s.finish(290)
     s.scenery()
-    rival = s.rival_lane(80, [("Fan", 90), ("FanDown", 110), ("RainArea", 140), ("PolePair", 170),
-                              ("FanToward", 200), ("RainArea", 230), ("FanAgainst", 255), ("PolePair", 275)])
+    rival = s.rival_lane(80)
     return s.json(rival)
 
 
@@ -314,9 +325,7 @@ def stage_2():
     s.coin_line(324, 420, 6)
     s.finish(440)
     s.scenery()
-    rival = s.rival_lane(110, [("Fan", 120), ("FanDown", 140), ("RainArea", 170), ("PolePair", 200),
-                               ("FanToward", 230), ("RainArea", 260), ("FanAgainst", 290), ("PolePair", 320),
-                               ("RainArea", 350), ("Fan", 380), ("PolePair", 400), ("RainArea", 425)])
+    rival = s.rival_lane(170)
     return s.json(rival)
 
 
@@ -363,10 +372,7 @@ def stage_3():
     s.blocks(540, "Block_4", "Block_4")
     s.finish(570)
     s.scenery()
-    rival = s.rival_lane(140, [("Fan", 150), ("FanDown", 170), ("RainArea", 200), ("PolePair", 230),
-                               ("FanToward", 260), ("RainArea", 290), ("FanAgainst", 320), ("PolePair", 350),
-                               ("RainArea", 380), ("Fan", 410), ("PolePair", 440), ("FanToward", 470),
-                               ("RainArea", 500), ("PolePair", 530), ("FanAgainst", 555)])
+    rival = s.rival_lane(240)
     return s.json(rival)
 
 

@@ -32,7 +32,7 @@ std::vector<Json> Lines(const HeadlessRun& run, const std::string& event) {
 // The winning scripts, played by the real executable: the log tells the story of the disks.
 TEST_P(DiskRunTest, TheWinningScriptCollectsRidesAndReleasesTheDisks) {
     const DiskRun play = GetParam();
-    HeadlessRun run(ScriptText(play.script), 900, {"--pref", "LEVEL_COUNT=" + std::to_string(play.level)});
+    HeadlessRun run(ScriptText(play.script), 2600, {"--pref", "LEVEL_COUNT=" + std::to_string(play.level)});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_GE(run.Find("run_ended", {{"won", true}}), 0);
 
@@ -81,10 +81,10 @@ TEST_P(DiskRunTest, TheWinningScriptCollectsRidesAndReleasesTheDisks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, DiskRunTest,
-                         ::testing::Values(DiskRun{1, "stage_1_win", 6, 0, 6, 70},
-                                           DiskRun{2, "stage_2_win", 10, 0, 10, 78},
-                                           DiskRun{3, "stage_3_win", 22, 4, 18, 100},
-                                           DiskRun{3, "stage_3_full_stack", 22, 0, 22, 100}),
+                         ::testing::Values(DiskRun{1, "stage_1_win", 10, 0, 10, 78},
+                                           DiskRun{2, "stage_2_win", 14, 0, 14, 86},
+                                           DiskRun{3, "stage_3_win", 30, 4, 26, 100},
+                                           DiskRun{3, "stage_3_full_stack", 30, 0, 30, 100}),
                          [](const auto& info) { return std::string(info.param.script); });
 
 // Without drags the side posts of stage 3 break the inner part of both stacks, the view narrows again, and
