@@ -36,15 +36,21 @@ TEST_P(DiskRunTest, TheWinningScriptCollectsRidesAndReleasesTheDisks) {
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_GE(run.Find("run_ended", {{"won", true}}), 0);
 
-    // Collects alternate between the arms, the right arm first, each in the slot of its count.
+    // A collect goes to the shorter arm (the right one when they are even), in the slot of its count; the
+    // two arms hold every disk collected so far but those broken off.
     const std::vector<Json> collected = Lines(run, "disk_collected");
     ASSERT_EQ(static_cast<int>(collected.size()), play.disks);
+    const std::vector<Json> broken = Lines(run, "disk_broken");
     for (std::size_t i = 0; i < collected.size(); ++i) {
         SCOPED_TRACE(collected[i].dump());
-        EXPECT_EQ(collected[i]["arm"], i % 2 == 0 ? "right" : "left");
-        EXPECT_EQ(collected[i]["slot"], static_cast<int>(i / 2));
-        EXPECT_EQ(collected[i]["left"].get<int>() + collected[i]["right"].get<int>(),
-                  static_cast<int>(i) + 1);
+        const bool left = collected[i]["arm"] == "left";
+        const int leftBefore = collected[i]["left"].get<int>() - (left ? 1 : 0);
+        const int rightBefore = collected[i]["right"].get<int>() - (left ? 0 : 1);
+        EXPECT_EQ(left, leftBefore < rightBefore);
+        EXPECT_EQ(collected[i]["slot"], left ? leftBefore : rightBefore);
+        int brokenBefore = 0;
+        for (const Json& line : broken) brokenBefore += line["frame"] < collected[i]["frame"];
+        EXPECT_EQ(leftBefore + rightBefore + 1, static_cast<int>(i) + 1 - brokenBefore);
     }
     // Every applied angle lies within 0 and 90; the tap that started the run aimed nothing.
     const std::vector<Json> angles = Lines(run, "arm_angle");
