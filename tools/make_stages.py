@@ -11,8 +11,8 @@ the rails' far end), so every later piece sits lower by that much.
   stage 3  asks for both: a long stack, high bands and posts in turn, three pits
 
 Coins lie on the good line: where the runner passes when the stack is held right. Beside the lane are
-scenery only (no collider, no tag a rule reacts to): checkpoint arches, ground tiles, lamps; the rival's
-lane runs on the right with its fans, rain and poles along the whole stage.
+scenery only (no collider, no tag a rule reacts to): lamps and checkpoint arches where the course frame's
+own end; the rival's lane runs on the right with its fans, rain and poles along the whole stage.
 
 Run from the repository root: tools/make_stages.py (--check reports whether the committed stages are
 current and exits 1 when they are not).
@@ -31,13 +31,15 @@ RAIL_COLOUR = "#7A8494"
 GATE_COLOUR = "#FF5A5F"
 PIT_COLOUR = "#3A4250"
 GOAL_COLOUR = "#FFD24D"
-TILE_COLOURS = ["#BFD8A8", "#A6C98E"]
 LAMP_COLOUR = "#5E6673"
 LIGHT_COLOUR = "#FFF1B8"
 
 # The ground steps down this far at the far end of each pit.
 PIT_STEP = 0.4
 RIVAL_X = 6.2
+# Where the course frame's own lamps and arches end.
+LAMPS_FROM = 312.5
+ARCHES_FROM = 210.0
 LANE_PIECE = 30.0
 # What the rival meets along its lane, in turn.
 RIVAL_HAZARDS = ["Fan", "FanDown", "RainArea", "PolePair", "FanToward", "RainArea", "FanAgainst", "PolePair"]
@@ -87,6 +89,7 @@ class Stage:
         self.ground = 0.0  # the floor's top
         self.floor_from = -10.0  # where the current stretch of floor begins
         self.counts = {}
+        self.pits = []
         self.z = 0.0
 
     def number(self, kind):
@@ -164,6 +167,7 @@ class Stage:
         before the pit). A disk on either rail turns solid and carries the runner; one that misses lets
         it fall onto the end wall's trigger. The floor resumes PIT_STEP lower past the rails' far end."""
         n = self.number("rails")
+        self.pits.append(start)
         g = self.ground
         self.floor_to(start + 6)
         suffix = "" if n == 1 else str(n)
@@ -183,10 +187,6 @@ class Stage:
         self.ground = r(g - PIT_STEP)
         self.floor_from = start + 26
 
-    def checkpoint(self, z, theme):
-        n = self.number("checkpoint")
-        self.add("Scenery", placed("Areas/checkpoint_%d" % theme, "Checkpoint%d" % n, [0, r(self.ground), r(z)]))
-
     def finish(self, goal_z):
         self.add("Finish", trigger("Goal", "Goal", [0, r(self.ground + 1.6), r(goal_z)], [8, 4, 2], [
             box("GoalLine", [0, -1.98, 0], [8, 0.02, 1], GOAL_COLOUR, shadows=False)]))
@@ -200,25 +200,33 @@ class Stage:
     # --- scenery and the rival ----------------------------------------------------------------------
 
     def scenery(self):
-        """Ground tiles left of the lane and lamps every 20 units, so speed reads on screen."""
+        """The course frame beside every stage puts lamps and checkpoint arches along its first stretch; past
+        it, the stage carries on in the same rhythm to its goal block, so speed reads on screen all the way:
+        a pair of lamps every 25 units and a checkpoint arch every 68."""
         end = self.goal_z + 20
-        z = -10.0
-        i = 0
-        while z < end:
-            self.add("Scenery", box("Tile%d" % (i + 1), [-9, -1.05, r(z + 5)], [9, 0.1, 10],
-                                    TILE_COLOURS[i % 2], shadows=False))
-            z += 10
-            i += 1
-        z = 10.0
+        z = LAMPS_FROM
         i = 0
         while z < end:
             i += 1
-            self.add("Scenery", box("Lamp%d" % i, [-5.8, 1.5, r(z)], [0.18, 3.0, 0.18], LAMP_COLOUR))
-            self.add("Scenery", {"name": "Light%d" % i, "transform": {"position": [-5.8, 3.1, r(z)],
-                                                                      "scale": [0.45, 0.45, 0.45]},
-                                 "components": [{"type": "ShapeRenderer", "shape": "sphere",
-                                                 "color": LIGHT_COLOUR}]})
-            z += 20
+            for side, x in (("Left", -5.8), ("Right", 5.8)):
+                self.add("Scenery", box("Lamp%s%d" % (side, i), [x, 1.5, r(z)], [0.18, 3.0, 0.18], LAMP_COLOUR))
+                self.add("Scenery", {"name": "Light%s%d" % (side, i),
+                                     "transform": {"position": [x, 3.1, r(z)], "scale": [0.45, 0.45, 0.45]},
+                                     "components": [{"type": "ShapeRenderer", "shape": "sphere",
+                                                     "color": LIGHT_COLOUR}]})
+            z += 25
+        z = ARCHES_FROM
+        theme = 3
+        while z < self.goal_z:
+            ground = self.ground_at(z)
+            n = self.number("checkpoint")
+            self.add("Scenery", placed("Areas/checkpoint_%d" % theme, "StageCheckpoint%d" % n, [0, r(ground), r(z)]))
+            theme = theme % 7 + 1
+            z += 68
+
+    def ground_at(self, z):
+        """The floor's top at z: each pit passed before it lowers the ground."""
+        return -PIT_STEP * sum(1 for start in self.pits if start + 26 <= z)
 
     def rival_lane(self, lead):
         """The rival's lane on the right, its floor beside the whole course. The rival waits `lead` units
@@ -270,13 +278,11 @@ def stage_1():
     for i in range(6):
         s.disk(0, 10 + 4 * i)
     s.coin_line(12, 32, 4)
-    s.checkpoint(40, 1)
     s.coin_line(44, 70)
     s.side_posts(62)
     s.blocks(85, "Block_1", "Block_1")
     s.coin_line(76, 100)
     s.rails(110, 2.35, 2.573)
-    s.checkpoint(145, 2)
     s.coin_line(140, 152)
     for i in range(4):
         s.disk(0, 156 + 4 * i)
@@ -285,7 +291,6 @@ def stage_1():
     s.side_posts(212)
     s.coin_line(202, 226)
     s.rails(236, 2.35, 2.573)
-    s.checkpoint(270, 3)
     s.coin_line(266, 284)
     s.finish(290)
     s.scenery()
@@ -301,13 +306,11 @@ def stage_2():
     for i in range(10):
         s.disk([0, 0, -0.8, 0.8, 0][i % 5], 8 + 4 * i)
     s.coin_line(14, 46, 4)
-    s.checkpoint(52, 2)
     s.coin_line(54, 84, 4)
     s.side_posts(66)
     s.blocks(74, "Block_2", "Block_3")
     s.blocks(90, "Block_3", "Block_2")
     s.rails(104, 2.6, 2.126)
-    s.checkpoint(138, 4)
     s.coin_line(136, 150)
     for i in range(4):
         s.disk(0, 152 + 4 * i)
@@ -318,7 +321,6 @@ def stage_2():
     s.side_posts(214)
     s.coin_line(214, 236)
     s.rails(246, 2.6, 2.126)
-    s.checkpoint(282, 5)
     s.coin_line(280, 316, 4)
     s.blocks(300, "Block_4", "Block_4")
     s.side_posts(320)
@@ -338,14 +340,12 @@ def stage_3():
         s.disk(-1, 8 + 4.6 * i)
         s.disk(1, 8 + 4.6 * i)
     s.coin_line(10, 56, 4.6)
-    s.checkpoint(60, 5)
     s.blocks(62, "Block_2", "Block_2")
     s.coin_line(64, 100, 4)
     s.side_posts(76)
     s.blocks(84, "BridgeBlock", "Block_4")
     s.high_band(92)
     s.rails(114, 1.95, 2.997)
-    s.checkpoint(148, 6)
     s.coin_line(146, 156)
     for i in range(4):
         s.disk(-1, 160 + 4.6 * i)
@@ -356,13 +356,11 @@ def stage_3():
     s.side_posts(218)
     s.high_band(230)
     s.rails(250, 1.95, 2.997)
-    s.checkpoint(284, 7)
     s.coin_line(282, 330, 5)
     s.blocks(300, "Block_4", "Block_4")
     s.side_posts(312)
     s.high_band(324)
     s.rails(340, 1.95, 2.997)
-    s.checkpoint(374, 1)
     s.coin_line(372, 560, 8)
     s.blocks(400, "Block_5", "Block_5")
     s.side_posts(430)
