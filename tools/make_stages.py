@@ -272,7 +272,7 @@ class Stage:
 
 def stage_1():
     """Teaches one thing at a time: six disks, one gate, a pair of blocks, the rails; then four more
-    disks, blocks, a gate and the rails once more before the goal."""
+    disks, blocks, a gate and the rails once more, and a last gate and blocks before the goal."""
     s = Stage("Stage_1")
     s.coin_line(4, 8)
     for i in range(6):
@@ -291,16 +291,19 @@ def stage_1():
     s.side_posts(212)
     s.coin_line(202, 226)
     s.rails(236, 2.35, 2.573)
-    s.coin_line(266, 284)
-    s.finish(290)
+    s.coin_line(266, 302)
+    s.side_posts(278)
+    s.blocks(290, "Block_1", "Block_1")
+    s.finish(305)
     s.scenery()
-    rival = s.rival_lane(80)
+    rival = s.rival_lane(90)
     return s.json(rival)
 
 
 def stage_2():
     """Asks for timing: ten disks, posts with blocks right behind them, the rails; more disks, a bridge
-    and posts close together, the rails again, and a last pair of blocks before the goal."""
+    and posts close together, the rails again; blocks and posts, a third pit, and posts and blocks right
+    after it before the goal."""
     s = Stage("Stage_2")
     s.coin_line(4, 10)
     for i in range(10):
@@ -324,7 +327,11 @@ def stage_2():
     s.coin_line(280, 316, 4)
     s.blocks(300, "Block_4", "Block_4")
     s.side_posts(320)
-    s.coin_line(324, 420, 6)
+    s.coin_line(324, 350, 6)
+    s.rails(360, 2.6, 2.126)
+    s.coin_line(390, 436, 6)
+    s.side_posts(405)
+    s.blocks(420, "Block_3", "Block_3")
     s.finish(440)
     s.scenery()
     rival = s.rival_lane(170)
@@ -333,7 +340,8 @@ def stage_2():
 
 def stage_3():
     """Asks for both: twenty-two disks, blocks, posts and then a high band (up, then down), the rails;
-    more disks, band and posts in turn, the rails again; blocks, posts and the rails a third time."""
+    more disks, band and posts in turn, the rails again and a third time; blocks, posts and a band in
+    quick turn, a fourth pit, and posts and blocks right after it before the goal."""
     s = Stage("Stage_3")
     s.coin_line(4, 6)
     for i in range(11):
@@ -361,13 +369,15 @@ def stage_3():
     s.side_posts(312)
     s.high_band(324)
     s.rails(340, 1.95, 2.997)
-    s.coin_line(372, 560, 8)
+    s.coin_line(372, 460, 8)
     s.blocks(400, "Block_5", "Block_5")
-    s.side_posts(430)
-    s.blocks(460, "Block_3", "Block_3")
-    s.high_band(490)
-    s.side_posts(520)
-    s.blocks(540, "Block_4", "Block_4")
+    s.side_posts(420)
+    s.high_band(440)
+    s.blocks(455, "Block_3", "Block_3")
+    s.rails(470, 1.95, 2.997)
+    s.coin_line(500, 564, 8)
+    s.side_posts(515)
+    s.blocks(535, "Block_4", "Block_4")
     s.finish(570)
     s.scenery()
     rival = s.rival_lane(240)

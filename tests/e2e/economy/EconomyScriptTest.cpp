@@ -11,9 +11,9 @@ using e2etest::HeadlessRun;
 using e2etest::ScriptText;
 using platform::Json;
 
-// A lost run (a tap and the pit) has its result open by frame 620 of it; the won first run by frame 1300.
+// A lost run (a tap and the pit) has its result open by frame 620 of it; the won first run by frame 1310.
 constexpr int kFramesPerRun = 700;
-constexpr int kFramesOfTheWonRun = 1400;
+constexpr int kFramesOfTheWonRun = 1500;
 
 int StartOf(int run) {
     return run == 0 ? 0 : kFramesOfTheWonRun + (run - 1) * kFramesPerRun;
@@ -27,11 +27,11 @@ std::string TenRunsWithABreak() {
         const int start = StartOf(run);
         if (run == 0) {  // the first run is won: stage 1's winning drags
             script << ScriptText("stage_1_win");
-            script << start + 1300 << " click ResultDialog(Clone)/Canvas/button_collect\n"
-                   << start + 1320 << " pause\n"
-                   << start + 1321 << " clock +600\n"
-                   << start + 1322 << " resume\n"
-                   << start + 1340 << " click ResumeDialog(Clone)/Canvas/button_collect\n";
+            script << start + 1380 << " click ResultDialog(Clone)/Canvas/button_collect\n"
+                   << start + 1400 << " pause\n"
+                   << start + 1401 << " clock +600\n"
+                   << start + 1402 << " resume\n"
+                   << start + 1420 << " click ResumeDialog(Clone)/Canvas/button_collect\n";
         } else {
             script << start + 10 << " down 540 960\n" << start + 14 << " up\n";
             script << start + 650 << " click ResultDialog(Clone)/Canvas/button_collect\n";

@@ -81,7 +81,7 @@ TEST(RunScript, StageOneWithItsDragRunsToTheGoalBlockAndOpensTheResult) {
     EXPECT_EQ(
         run.state["flags"],
         (Json{{"IS_PLAYING", false}, {"IS_GOALED", true}, {"IS_GAMEOVER", true}, {"IS_PLAYER_WON", true}}));
-    EXPECT_EQ(run.state["block_destroy_money"], 55 + 20) << "every coin of the stage and the win bonus";
+    EXPECT_EQ(run.state["block_destroy_money"], 61 + 20) << "every coin of the stage and the win bonus";
 }
 
 TEST(RunScript, LevelThreeWithoutHelpFallsOntoTheEndWallAndIsLost) {

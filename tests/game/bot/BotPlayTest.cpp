@@ -81,7 +81,7 @@ TEST(BotPlayTest, SeesTheBlocksStandingInTheLanes) {
         return boxes;
     };
     const std::vector<bot::Box> standing = blocks();
-    ASSERT_EQ(standing.size(), 4u) << "stage 1 has two pairs of blocks";
+    ASSERT_EQ(standing.size(), 6u) << "stage 1 has three pairs of blocks";
     int nearPair = 0;
     for (const bot::Box& box : standing) {
         EXPECT_GT(std::abs(box.min.x + box.max.x) / 2, 1.5f)
@@ -90,7 +90,7 @@ TEST(BotPlayTest, SeesTheBlocksStandingInTheLanes) {
     }
     EXPECT_EQ(nearPair, 2) << "the first pair stands at z 85";
     world.engine->FindObjectsOfType<Kelvra::Manager::BlockManager>().front()->SetBlockHp(0);
-    EXPECT_EQ(blocks().size(), 3u);
+    EXPECT_EQ(blocks().size(), 5u);
 }
 
 }  // namespace
