@@ -18,10 +18,11 @@ Run from the repository root: tools/make_stages.py (--check reports whether the 
 current and exits 1 when they are not).
 """
 
-import argparse
 import json
 import pathlib
 import sys
+
+import generated_files
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "Stage"
 
@@ -405,24 +406,9 @@ def text(stage):
     return "\n".join(lines) + "\n"
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="report whether the stages are current")
-    args = parser.parse_args()
-    stale = []
-    for name, build in STAGES.items():
-        path = ROOT / name
-        content = text(build())
-        if args.check:
-            if not path.exists() or path.read_text() != content:
-                stale.append(name)
-        else:
-            path.write_text(content)
-    if stale:
-        print("stale: %s (run tools/make_stages.py)" % ", ".join(stale))
-        return 1
-    return 0
+def files():
+    return {name: text(build()).encode() for name, build in STAGES.items()}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated_files.main(__doc__, ROOT, files))
