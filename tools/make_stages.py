@@ -2,13 +2,13 @@
 """Writes the three stages, assets/Stage/Stage_1..3.json, from one function per kind of section.
 
 A stage is a line of sections along +z: collect disks, tilt past a gate, knock cubes off blocks, ride
-the rails over a pit, and the goal block. Each section function places its pieces from the z where it
-starts and returns where the next one starts. After a pit the ground is 0.4 lower (the runner drops off
-the rails' far end), so every later piece sits lower by that much.
+the rails over a pit, and the goal block. Each section function places its pieces at the z it is given,
+on the ground as it lies there: after a pit the ground is 0.4 lower (the runner drops off the rails' far
+end), so every later piece sits lower by that much.
 
   stage 1  teaches one thing at a time: collect, a gate, blocks, the rails, then each once more
-  stage 2  asks for timing: gates and blocks close together, two pits
-  stage 3  asks for both: a long stack, high bands and posts in turn, three pits
+  stage 2  asks for timing: gates and blocks close together, three pits
+  stage 3  asks for both: a long stack, high bands and posts in turn, four pits
 
 Coins lie on the good line: where the runner passes when the stack is held right. Beside the lane are
 scenery only (no collider, no tag a rule reacts to): lamps and checkpoint arches where the course frame's
