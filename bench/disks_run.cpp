@@ -1,7 +1,7 @@
 // The disks on the richest stage: a whole run of stage 3 with its full stack (30 disks, side posts, high
-// bands, blocks, three pits on rails) from the tap to the result dialog; the cost of one frame of aiming; the
-// cost of one frame with eleven disks a side riding the first rails. Heap allocations are counted in the frames that neither
-// collect nor break a disk, with the event log closed as in a release game.
+// bands, blocks, four pits on rails) from the tap to the result dialog; the cost of one frame of aiming;
+// the cost of one frame with eleven disks a side riding the first rails. Heap allocations are counted in
+// the frames that neither collect nor break a disk, with the event log closed as in a release game.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

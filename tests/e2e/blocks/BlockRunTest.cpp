@@ -52,7 +52,8 @@ TEST(BlockRun, EachDiskThroughABlockIsOneHitAndTheStackSinksAUnitAHit) {
                                              {"stack_y", -1.0},
                                              {"cubes_active", 1},
                                              {"splat_active", false}}));
-    // Over the whole stage, every surviving hit of a stacked block vibrated 25 ms, every destroying one 50 ms.
+    // Over the whole stage, every surviving hit of a stacked block vibrated 25 ms, every destroying one
+    // 50 ms.
     const int hits = Count(run, "block_hit", {{"kind", "stacked"}});
     const int destroyed = Count(run, "block_destroyed");
     EXPECT_GE(destroyed, 2);
