@@ -114,10 +114,10 @@ std::string Autoplay::Describe() {
 
 std::string Autoplay::DescribeBot(int levelCount) const {
     if (!botSettings_) return "no bot has played yet";
-    return fmt::format("bot skill {} seed {}; alone: diskrider --headless --bot --bot-skill {} --seed {} "
-                       "--pref LEVEL_COUNT={}",
-                       botSettings_->skill, botSettings_->seed, botSettings_->skill, botSettings_->seed,
-                       levelCount);
+    return fmt::format(
+        "bot skill {} seed {}; alone: diskrider --headless --bot --bot-skill {} --seed {} "
+        "--pref LEVEL_COUNT={}",
+        botSettings_->skill, botSettings_->seed, botSettings_->skill, botSettings_->seed, levelCount);
 }
 
 std::string Autoplay::RunnerPlace() {

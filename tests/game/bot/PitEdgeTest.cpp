@@ -53,8 +53,10 @@ std::vector<ExposedFace> ExposedFaces(GameObject& stage, float startZ) {
         for (const auto& [other, before] : floors) {
             const bool reaches = before.min.z < face.z - 0.01f && before.max.z >= face.z - 0.01f;
             if (other == object || !reaches) continue;
-            if (before.max.y >= face.top - kTolerance) hidden = true;
-            else face.from = std::max(face.from, before.max.y);
+            if (before.max.y >= face.top - kTolerance)
+                hidden = true;
+            else
+                face.from = std::max(face.from, before.max.y);
         }
         if (!hidden) faces.push_back(face);
     }
@@ -63,7 +65,8 @@ std::vector<ExposedFace> ExposedFaces(GameObject& stage, float startZ) {
 
 std::vector<std::string> StageNames() {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DISKRIDER_ASSET_DIR) / "Stage"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(DISKRIDER_ASSET_DIR) / "Stage"))
         if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -97,7 +100,8 @@ TEST_P(PitEdgeTest, EveryFloorFaceInTheLaneIsInsideAnEndWall) {
     const float halfDepth = 0.5f * (runner.max.z - runner.min.z);
     std::vector<bot::Box> endWalls;
     for (GameObject* wall : at.world.engine->FindAllWithTag("EndWall"))
-        if (const auto* collider = wall->GetComponent<platform::BoxCollider>(); collider && collider->IsTrigger())
+        if (const auto* collider = wall->GetComponent<platform::BoxCollider>();
+            collider && collider->IsTrigger())
             endWalls.push_back(WorldBox(*wall));
 
     for (const ExposedFace& face : ExposedFaces(*at.stage, at.StartZ())) {
@@ -133,13 +137,14 @@ TEST_P(PitEdgeTest, NoRunnerIsHeldAtTheFloorBeyondAPit) {
                 auto& body = *runner.GetComponent<platform::RigidBody>();
                 const float halfHeight = 0.5f * runner.GetComponent<platform::BoxCollider>()->Size().y;
                 body.SetUseGravity(false);
-                runner.transform().SetPosition({0, face.top - below + halfHeight, face.z - 3.0f - 0.045f * phase});
+                runner.transform().SetPosition(
+                    {0, face.top - below + halfHeight, face.z - 3.0f - 0.045f * phase});
                 body.SetVelocity({0, 0, 16});
                 at.world.Frames(120);
                 const bool past = runner.transform().Position().z > face.z + 1.0f;
                 EXPECT_TRUE(AppUtil::IS_GAMEOVER || past)
-                    << GetParam() << ": a runner with its feet " << below << " below the top of '" << face.floor
-                    << "' is held at z " << runner.transform().Position().z;
+                    << GetParam() << ": a runner with its feet " << below << " below the top of '"
+                    << face.floor << "' is held at z " << runner.transform().Position().z;
             }
 }
 
