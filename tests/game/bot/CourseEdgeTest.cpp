@@ -88,12 +88,12 @@ struct StageWorld {
     float StartZ() { return world.Runner()->transform().Position().z; }
 };
 
-class PitEdgeTest : public ::testing::TestWithParam<std::string> {};
+class CourseEdgeTest : public ::testing::TestWithParam<std::string> {};
 
 // A runner carried low over a pit reaches the floor beyond it with its feet below that floor's top and
 // its body above the pit: it would press on the floor's front face for ever. The pit's end wall reaches
 // up to the top of the floor beyond, and along to its face, so a runner too low to land is in the pit.
-TEST_P(PitEdgeTest, EveryFloorFaceInTheLaneIsInsideAnEndWall) {
+TEST_P(CourseEdgeTest, EveryFloorFaceInTheLaneIsInsideAnEndWall) {
     StageWorld at(GetParam());
     ASSERT_NE(at.stage, nullptr);
     const bot::Box runner = WorldBox(at.world.Runner()->gameObject());
@@ -119,7 +119,7 @@ TEST_P(PitEdgeTest, EveryFloorFaceInTheLaneIsInsideAnEndWall) {
 // The same with the physics: a runner held up as the rails hold it (here its gravity is off) comes to
 // each exposed floor face at heights around the floor's top, at several moments of the physics step. It
 // ends its run or goes on past the face; it is never held there.
-TEST_P(PitEdgeTest, NoRunnerIsHeldAtTheFloorBeyondAPit) {
+TEST_P(CourseEdgeTest, NoRunnerIsHeldAtTheFloorBeyondAPit) {
     std::vector<ExposedFace> faces;
     {
         StageWorld at(GetParam());
@@ -148,6 +148,32 @@ TEST_P(PitEdgeTest, NoRunnerIsHeldAtTheFloorBeyondAPit) {
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, PitEdgeTest, ::testing::ValuesIn(StageNames()));
+// A runner pushed off its line leaves the course beside the goal block, or over the course's side, and
+// falls: the run ends as lost, as it does in a pit, instead of going on for ever.
+TEST_P(CourseEdgeTest, ARunnerThatLeavesTheCourseIsLost) {
+    struct Case {
+        const char* where;
+        float x;
+        float beforeGoal;  // how far before the goal block's front the runner is put
+    };
+    for (const Case& c : {Case{"beside the goal block", 3.8f, 6.0f}, Case{"over the side", 9.0f, 40.0f}}) {
+        StageWorld at(GetParam());
+        at.world.Frames(30);
+        at.world.Tap();
+        ASSERT_TRUE(AppUtil::IS_PLAYING);
+        const GameObject* goalBlock = at.world.engine->FindWithTag("GoalBlock");
+        ASSERT_NE(goalBlock, nullptr);
+        const bot::Box goal = WorldBox(*goalBlock);
+        auto& runner = *at.world.Runner();
+        runner.transform().SetPosition({c.x, goal.min.y + 1.5f, goal.min.z - c.beforeGoal});
+        runner.GetComponent<platform::RigidBody>()->SetVelocity({0, 0, 16});
+        at.world.Frames(60 * 20);
+        EXPECT_TRUE(AppUtil::IS_GAMEOVER && !AppUtil::IS_PLAYER_WON)
+            << GetParam() << ": a runner " << c.where << " is still going at "
+            << runner.transform().Position().y << " high, z " << runner.transform().Position().z;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, CourseEdgeTest, ::testing::ValuesIn(StageNames()));
 
 }  // namespace
