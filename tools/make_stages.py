@@ -62,9 +62,11 @@ def box(name, position, scale, colour, tag=None, collider=None, shadows=True):
     return node
 
 
-def trigger(name, tag, position, size, children=None):
-    node = {"name": name, "tag": tag, "transform": {"position": position},
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": size}]}
+def trigger(name, tag, position, size, children=None, center=None):
+    collider = {"type": "BoxCollider", "isTrigger": True, "size": size}
+    if center:
+        collider = {"type": "BoxCollider", "isTrigger": True, "center": center, "size": size}
+    node = {"name": name, "tag": tag, "transform": {"position": position}, "components": [collider]}
     if children:
         node["children"] = children
     return node
@@ -183,8 +185,11 @@ class Stage:
                                   [0.1, 0.140, 0.6], GATE_COLOUR, tag="Gate",
                                   collider={"type": "BoxCollider", "isTrigger": True}))
         self.add("Rails", trigger("RailEnd" + suffix, "RailEnd", [0, r(g + 1.5), r(start + 31.5)], [12, 8, 1]))
-        self.add("Rails", trigger("EndWall" + suffix, "EndWall", [0, r(g - 5.5), r(start + 16)], [40, 10, 20], [
-            box("PitFloor", [0, -5, 0], [12, 0.2, 20], PIT_COLOUR)]))
+        # The end wall's trigger reaches up to the far floor's top: a runner carried too low to land on it
+        # is in the pit, never held against the far floor's front face.
+        reach = 0.5 - PIT_STEP
+        self.add("Rails", trigger("EndWall" + suffix, "EndWall", [0, r(g - 5.5), r(start + 16)], [40, r(10 + reach), 20], [
+            box("PitFloor", [0, -5, 0], [12, 0.2, 20], PIT_COLOUR)], center=[0, r(reach / 2), 0]))
         self.ground = r(g - PIT_STEP)
         self.floor_from = start + 26
 

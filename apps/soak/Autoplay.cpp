@@ -112,6 +112,14 @@ std::string Autoplay::Describe() {
            std::to_string(pointerDown_) + ", scene " + engine().SceneName() + RunnerPlace();
 }
 
+std::string Autoplay::DescribeBot(int levelCount) const {
+    if (!botSettings_) return "no bot has played yet";
+    return fmt::format(
+        "bot skill {} seed {}; alone: diskrider --headless --bot --bot-skill {} --seed {} "
+        "--pref LEVEL_COUNT={}",
+        botSettings_->skill, botSettings_->seed, botSettings_->skill, botSettings_->seed, levelCount);
+}
+
 std::string Autoplay::RunnerPlace() {
     auto* runner = engine().FindObjectOfType<Kelvra::Controller::PlayerController>();
     if (!runner) return ", no runner";
@@ -134,7 +142,8 @@ std::string Autoplay::OnTopDialog() {
     }
     // The bot taps the play area to start the run and plays it, at a skill of its own for each run.
     const float skill = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
-    bot_.emplace(engine(), bot::Bot::Settings{skill, random_(), /*quitAfterRun=*/true});
+    botSettings_ = bot::Bot::Settings{skill, random_(), /*quitAfterRun=*/true};
+    bot_.emplace(engine(), *botSettings_);
     return bot_->BeforeFrame(frame_, {1, 1});
 }
 

@@ -37,6 +37,9 @@ public:
 
     // What the player sees and does, for a fault report.
     std::string Describe();
+    // The bot of the current (or last) run, for a fault report: its skill and seed, and the headless
+    // command that plays the same stage with the same bot alone (without the soak's pauses and adverts).
+    std::string DescribeBot(int levelCount) const;
 
     platform::Engine& engine() override;
     platform::Vec2 ToGameArea(platform::Vec2 scriptPoint) const override { return scriptPoint; }
@@ -61,6 +64,7 @@ private:
     GameApp& app_;
     std::mt19937_64 random_;
     std::optional<bot::Bot> bot_;  // plays the run from its start tap until its result is on screen
+    std::optional<bot::Bot::Settings> botSettings_;  // the settings of the last bot started
     std::vector<Pending> later_;
     int frame_ = 0;
     int busyUntil_ = 0;    // no new gesture before this frame

@@ -99,7 +99,8 @@ ProcessResult PlayRuns(const SoakOptions& options, int runs, std::uint64_t seed,
         if (framesThisRun > options.maxFramesPerRun) {
             // A run that never ends holds the game: one fault, and the scene is loaded again to go on.
             fault("a run lasting more than " + std::to_string(options.maxFramesPerRun) +
-                  " frames: " + game.player().Describe() + ", " + step.after.Describe());
+                  " frames: " + game.player().Describe() + ", " + step.after.Describe() + ", " +
+                  game.player().DescribeBot(step.after.levelCount));
             ++result.stuck;
             framesThisRun = 0;
             game.app().engine().LoadScene("MainScene");
