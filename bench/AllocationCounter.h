@@ -11,9 +11,12 @@
 
 namespace {
 std::size_t allocations = 0;
+// Called at every counted allocation when set, for a benchmark that samples where they come from.
+void (*allocationHook)() = nullptr;
 
 void* CountedBulletAlloc(std::size_t size) {
     ++allocations;
+    if (allocationHook) allocationHook();
     return std::malloc(size);
 }
 void BulletFree(void* memory) {
@@ -29,6 +32,7 @@ const bool bulletCounted = [] {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++allocations;
+    if (allocationHook) allocationHook();
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }

@@ -6,8 +6,9 @@
 //   Reattach works out again each collider's role and body and each body's compound.
 // - A body's settings carry a revision that each setter bumps; a different revision applies them again,
 //   and a switch between kinematic and dynamic rebuilds the body.
-// - A static box or trigger keeps the inputs of its last pose (PoseSource); equal inputs skip the
-//   matrix work. A body's parts are compared with their last pose and a new size rebuilds the compound.
+// - A static box or trigger keeps the inputs of its last pose (PoseSource): its centre, size and the
+//   change notices (revisions) of the transforms above it; unchanged inputs skip the matrix work. A
+//   body's parts are compared with their last pose and a new size rebuilds the compound.
 // - Bullet asks about every pair at every step; once every pair has passed the rules and no rule has
 //   changed since (rulesHold), the answer is known without asking again.
 
@@ -293,14 +294,8 @@ void BulletScene::RemoveStandalone(ColliderEntry& entry) {
 
 void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider) {
     if (entry.object->getFriction() != collider.Friction()) entry.object->setFriction(collider.Friction());
-    // The same inputs give the same pose, whose outcome was settled when it was last computed. A box that
-    // moved at the last step will most likely move again, so its inputs are not compared but forgotten.
-    if (entry.moving) {
-        entry.source.Forget();
-    } else if (!entry.source.Update(collider)) {
-        return;
-    }
-    entry.moving = false;
+    // The same inputs give the same pose, whose outcome was settled when it was last computed.
+    if (!entry.source.Update(collider)) return;
     const BoxPose pose = WorldBox(collider);
     if (!IsFinite(pose)) {
         if (!entry.reportedBadPose)
@@ -311,7 +306,6 @@ void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collid
     }
     entry.reportedBadPose = false;
     if (pose == entry.pose) return;
-    entry.moving = true;
     if (pose.halfExtents != entry.pose.halfExtents) {
         RemoveStandalone(entry);
         AddStandalone(entry);

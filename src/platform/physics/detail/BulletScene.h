@@ -42,7 +42,6 @@ struct ColliderEntry {
     Role role = Role::None;
     bool participating = false;
     bool reportedBadPose = false;
-    bool moving = false;        // a static box or trigger whose pose changed at the last step
     BodyEntry* body = nullptr;  // for triggers and body parts
     std::uint64_t id = 0;       // registration order, the key of deterministic contact order
     Handle<BoxCollider> collider;
