@@ -39,7 +39,35 @@ bool TakesPart(const RigidBody* body) {
 // Deeper chains than this take the transform's own walks, one for each part of the pose.
 constexpr int kWorldBoxChain = 16;
 
-BoxPose WorldBox(const BoxCollider& collider) {
+}  // namespace
+
+// The world poses of the transforms above the boxes, kept through one pass over the boxes: nothing moves
+// during the pass, and boxes share parents (the disks of a stack), a few at a time.
+struct ParentPoses {
+    struct Pose {
+        const Transform* transform = nullptr;
+        Mat4 matrix{1.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+    };
+    std::array<Pose, 4> kept;
+    std::size_t next = 0;  // the one replaced next
+
+    Pose* Find(const Transform* transform) {
+        for (Pose& pose : kept)
+            if (pose.transform == transform) return &pose;
+        return nullptr;
+    }
+    Pose& Replace() {
+        Pose& pose = kept[next];
+        next = (next + 1) % kept.size();
+        return pose;
+    }
+};
+
+namespace {
+
+BoxPose WorldBox(const BoxCollider& collider, ParentPoses* parentPoses = nullptr) {
     const Transform& transform = collider.transform();
     // One walk up the parents gives the matrix, rotation and scale the transform's own accessors give,
     // by the very same operations from the root down.
@@ -54,16 +82,29 @@ BoxPose WorldBox(const BoxCollider& collider) {
         matrix = transform.LocalToWorld();
         rotation = transform.Rotation();
         scale = transform.LossyScale();
+    } else if (depth == 1) {
+        matrix = transform.LocalMatrix();
+        rotation = transform.LocalRotation();
+        scale = transform.LocalScale();
     } else {
-        const Transform& root = *chain[depth - 1];
-        matrix = root.LocalMatrix();
-        rotation = root.LocalRotation();
-        scale = root.LocalScale();
-        for (int i = depth - 2; i >= 0; --i) {
-            matrix = matrix * chain[i]->LocalMatrix();
-            rotation = glm::normalize(rotation * chain[i]->LocalRotation());
-            scale = scale * chain[i]->LocalScale();
+        ParentPoses::Pose* parent = parentPoses ? parentPoses->Find(chain[1]) : nullptr;
+        ParentPoses::Pose computed;
+        if (!parent) {
+            parent = parentPoses ? &parentPoses->Replace() : &computed;
+            const Transform& root = *chain[depth - 1];
+            parent->transform = chain[1];
+            parent->matrix = root.LocalMatrix();
+            parent->rotation = root.LocalRotation();
+            parent->scale = root.LocalScale();
+            for (int i = depth - 2; i >= 1; --i) {
+                parent->matrix = parent->matrix * chain[i]->LocalMatrix();
+                parent->rotation = glm::normalize(parent->rotation * chain[i]->LocalRotation());
+                parent->scale = parent->scale * chain[i]->LocalScale();
+            }
         }
+        matrix = parent->matrix * transform.LocalMatrix();
+        rotation = glm::normalize(parent->rotation * transform.LocalRotation());
+        scale = parent->scale * transform.LocalScale();
     }
     BoxPose pose;
     pose.position = Vec3(matrix * Vec4(collider.Center(), 1.0f));
@@ -292,11 +333,11 @@ void BulletScene::RemoveStandalone(ColliderEntry& entry) {
     entry.shape.reset();
 }
 
-void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider) {
+void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider, ParentPoses& parentPoses) {
     if (entry.object->getFriction() != collider.Friction()) entry.object->setFriction(collider.Friction());
     // The same inputs give the same pose, whose outcome was settled when it was last computed.
     if (!entry.source.Update(collider)) return;
-    const BoxPose pose = WorldBox(collider);
+    const BoxPose pose = WorldBox(collider, &parentPoses);
     if (!IsFinite(pose)) {
         if (!entry.reportedBadPose)
             Log::Error("physics: the box of '{}' has a pose that is not finite; its last good pose is kept",
@@ -525,10 +566,11 @@ void BulletScene::Prepare() {
         if (settingsChanged) ApplySettings(entry);
         SyncBody(entry);
     }
+    ParentPoses parentPoses;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderEntry& entry = *colliders_[i];
         if (entry.role == Role::Static || entry.role == Role::Trigger)
-            SyncStandalone(entry, *liveColliders_[i]);
+            SyncStandalone(entry, *liveColliders_[i], parentPoses);
     }
     for (auto& entry : bodies_)
         if (entry->inWorld) ApplyMotion(*entry);

@@ -18,6 +18,7 @@ namespace platform::physics_detail {
 
 struct BodyEntry;
 struct ColliderEntry;
+struct ParentPoses;
 
 // What a Bullet object stands for; its user pointer points here.
 struct ObjectInfo {
@@ -113,7 +114,7 @@ private:
     BodyEntry* FindBody(GameObject& object);
     void AddStandalone(ColliderEntry& entry);
     void RemoveStandalone(ColliderEntry& entry);
-    void SyncStandalone(ColliderEntry& entry, const BoxCollider& collider);
+    void SyncStandalone(ColliderEntry& entry, const BoxCollider& collider, ParentPoses& parentPoses);
     // Fills liveColliders_ and liveBodies_; true when one joined or left the simulation or became a trigger
     // or a solid box.
     bool ResolveAll();
