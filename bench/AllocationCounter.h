@@ -1,6 +1,7 @@
 #pragma once
 
-// Counts every heap allocation of the benchmark: the C++ ones and Bullet's own. Include it in exactly
+// Counts every heap allocation of the benchmark: the C++ ones and Bullet's own (once the physics world
+// recycles Bullet's memory, Bullet's heap requests come through operator new). Include it in exactly
 // one source file of a benchmark executable, since it replaces the global operator new.
 
 #include <LinearMath/btAlignedAllocator.h>

@@ -4,7 +4,7 @@
 // no engine around it. Prints both costs per frame and their ratio, the heap allocations in frames that
 // create and destroy nothing, and the peak memory of the headless game.
 //   bench_frame_budget [--frames N] [--repeat R] [--trace-allocations K]
-//   (defaults: 1200 frames, the best of 5 repeats; with K > 0, one more game whose allocations in those
+//   (defaults: 1200 frames, the best of 5 repeats; with K > 0, the allocations of the first game in those
 //   frames are gathered by call stack, and the K most frequent stacks printed)
 // Targets: the whole frame at most 1.3 times Bullet alone, 0 allocations in those frames, 20 MB peak.
 #include <btBulletDynamicsCommon.h>
@@ -450,9 +450,13 @@ int main(int argc, char** argv) {
     const std::string script =
         ReadFile(std::string(DISKRIDER_TEST_DATA_DIR) + "/scripts/stage_3_full_stack.txt");
 
-    // The game first, in a fresh process, so the peak memory is the headless game's own.
-    GameFigures best = PlayGame(frames, script, {});
+    // The game first, in a fresh process, so the peak memory and the allocations are the headless
+    // game's own, with nothing kept from an earlier game.
+    if (traceAllocations > 0) AllocationSampler::Instance().Install();
+    const GameFigures first = PlayGame(frames, script, {}, traceAllocations > 0);
+    allocationHook = nullptr;
     const double peak = PeakMegabytes();
+    GameFigures best = first;
     for (int r = 1; r < repeat; ++r) {
         GameFigures again = PlayGame(frames, script, {});
         if (again.seconds < best.seconds) best = again;
@@ -477,15 +481,11 @@ int main(int argc, char** argv) {
     std::printf("  whole game   %8.1f us a frame (run %s)\n", gameFrame, best.won ? "won" : "not won");
     std::printf("  Bullet alone %8.1f us a frame\n", bulletFrame);
     std::printf("  ratio        %8.2f (target at most 1.30)\n", gameFrame / bulletFrame);
-    std::printf("  allocations  %zu in %d frames that made and destroyed no object (%d of them allocated)\n",
-                best.quietAllocations, best.quietFrames, best.quietFramesAllocating);
+    std::printf(
+        "  allocations  %zu in %d frames that made and destroyed no object (%d of them allocated), first game\n",
+        first.quietAllocations, first.quietFrames, first.quietFramesAllocating);
     std::printf("  peak memory  %.1f MB headless (target at most 20 MB)\n", peak);
-    if (traceAllocations > 0) {
-        AllocationSampler::Instance().Install();
-        PlayGame(frames, script, {}, true);
-        allocationHook = nullptr;
-        AllocationSampler::Instance().Print(traceAllocations);
-    }
+    if (traceAllocations > 0) AllocationSampler::Instance().Print(traceAllocations);
     std::filesystem::remove_all(DataFolder());
     return 0;
 }
