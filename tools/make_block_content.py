@@ -14,7 +14,6 @@ Run from the repository root: tools/make_block_content.py (--check reports wheth
 are current and exits 1 when they are not).
 """
 
-import argparse
 import json
 import math
 import pathlib
@@ -22,6 +21,8 @@ import random
 import struct
 import sys
 import zlib
+
+import generated_files
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 CUBES = 10
@@ -133,24 +134,5 @@ def files():
     return out
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="exit 1 when a committed file differs")
-    args = parser.parse_args()
-    stale = []
-    for relative, data in files().items():
-        path = ROOT / relative
-        if args.check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(relative)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-    if stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated_files.main(__doc__, ROOT, files))

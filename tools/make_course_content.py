@@ -13,10 +13,11 @@ would change how runs end). Run from the repository root: tools/make_course_cont
 whether the committed files are current and exits 1 when they are not).
 """
 
-import argparse
 import json
 import pathlib
 import sys
+
+import generated_files
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 
@@ -99,24 +100,5 @@ def files():
     return {path: text.encode() for path, text in out.items()}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="exit 1 when a committed file differs")
-    args = parser.parse_args()
-    stale = []
-    for relative, data in files().items():
-        path = ROOT / relative
-        if args.check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(relative)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(data)
-    if stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(generated_files.main(__doc__, ROOT, files))

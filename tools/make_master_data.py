@@ -30,6 +30,8 @@ import argparse
 import pathlib
 import sys
 
+import generated_files
+
 LAST_LEVEL = 999
 LAST_ENEMY_ROW = 998
 INT32_MAX = 2**31 - 1
@@ -104,20 +106,7 @@ def main():
         "parameter.csv": "\n".join(parameter_lines()) + "\n",
         "enemy_parameter.csv": "\n".join(enemy_lines()) + "\n",
     }
-    out = pathlib.Path(args.out)
-    stale = []
-    for name, text in outputs.items():
-        path = out / name
-        if args.check:
-            if not path.exists() or path.read_text(encoding="utf-8") != text:
-                stale.append(str(path))
-        else:
-            out.mkdir(parents=True, exist_ok=True)
-            path.write_text(text, encoding="utf-8", newline="\n")
-    if stale:
-        print("out of date: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return generated_files.write_or_check(args.out, {name: text.encode("utf-8") for name, text in outputs.items()}, args.check)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include "EncryptedPrefs.h"
 #include "Extensions/ButtonExtensions.h"
+#include "Manager/AdManager.h"
 #include "Manager/DialogManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Manager/SceneManager.h"
@@ -68,6 +69,14 @@ void ButtonCollectBase::EndFirstPlay() {
 
 void ButtonCollectBase::SetTapGuard() {
     EncryptedPrefs::SaveBool(KEY::IS_BUTTON_TAP_TOP, true);
+}
+
+bool ButtonCollectBase::ShowRewardedAdvert() const {
+    EncryptedPrefs::SaveString(KEY::TAPPED_VIDEO_BUTTON, ButtonName());
+    Manager::AdManager* adverts = Manager::AdManager::Instance();
+    if (coin <= 0 || !adverts || !adverts->IsRewardedAdReady()) return false;
+    adverts->ShowRewardedAd(ButtonName());
+    return true;
 }
 
 void ButtonCollectBase::CloseResultAndStartNextRun() {

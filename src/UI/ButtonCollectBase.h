@@ -46,6 +46,10 @@ protected:
     // The first collect of an installation ends the first play and starts the second.
     static void EndFirstPlay();
     static void SetTapGuard();
+    // Notes this button as the tapped video button and shows its rewarded advert. False when the reward
+    // is to be granted at once: nobody watches an advert for nothing, and without a ready advert the
+    // player is not kept waiting.
+    bool ShowRewardedAdvert() const;
     // Closes the result dialog and loads the main scene, which starts the next run.
     static void CloseResultAndStartNextRun();
 };

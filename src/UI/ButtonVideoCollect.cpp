@@ -19,14 +19,7 @@ void ButtonVideoCollect::OnClick() {
     // The flags, the tapped button and (without an advert) the money are one save.
     const EncryptedPrefs::Transaction transaction;
     EndFirstPlay();
-    EncryptedPrefs::SaveString(KEY::TAPPED_VIDEO_BUTTON, ButtonName());
-    // Nobody watches an advert for nothing: a reward of 0 is granted at once.
-    Manager::AdManager* adverts = Manager::AdManager::Instance();
-    if (coin > 0 && adverts && adverts->IsRewardedAdReady()) {
-        adverts->ShowRewardedAd(ButtonName());
-        return;
-    }
-    Grant("direct");
+    if (!ShowRewardedAdvert()) Grant("direct");
 }
 
 void ButtonVideoCollect::GetMoney() {
