@@ -1,7 +1,7 @@
-// The disks on the richest stage: a whole run of stage 3 with its full stack (22 disks, side posts, a high
-// band, rails over a pit) from the tap to the result dialog; the cost of one frame of aiming; the cost of one
-// frame with eleven disks a side riding the rails. Heap allocations are counted in the frames that neither
-// collect nor break a disk, with the event log closed as in a release game.
+// The disks on the richest stage: a whole run of stage 3 with its full stack (30 disks, side posts, high
+// bands, blocks, four pits on rails) from the tap to the result dialog; the cost of one frame of aiming;
+// the cost of one frame with eleven disks a side riding the first rails. Heap allocations are counted in
+// the frames that neither collect nor break a disk, with the event log closed as in a release game.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -45,7 +45,7 @@ void BM_RichestStageFullStackFromTapToResult(benchmark::State& state) {
             return world->Dialogs().GetDialog(DialogId::ResultDialog) != nullptr;
         });
         state.PauseTiming();
-        if (!AppUtil::IS_PLAYER_WON || world->Player().CurrentRightOwnDiskCount() != 11)
+        if (!AppUtil::IS_PLAYER_WON || world->Player().CurrentRightOwnDiskCount() != 15)
             state.SkipWithError("the full stack did not win");
         world.reset();
         state.ResumeTiming();
@@ -84,7 +84,7 @@ void BM_AimingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AimingFrame)->Unit(benchmark::kMicrosecond);
 
-// One frame with eleven disks a side while two of them ride the rails over the pit.
+// One frame with eleven disks a side while two of them ride the first rails over a pit.
 void BM_FullStackRidingTheRails(benchmark::State& state) {
     platform::Log::SetEnabled(false);
     auto world = StageThree();

@@ -217,7 +217,7 @@ headless_parity() {
       local program=("$native")
       [ $side = native ] || program=(node --no-experimental-fetch "$root/build/web-cmake/node/diskrider.js")
       "${program[@]}" --headless --assets "$root/assets" --data-dir "$work/data-$side" --script "$script" \
-        --events "$work/events-$side.jsonl" --state "$work/state-$side.json" --max-frames 900 \
+        --events "$work/events-$side.jsonl" --state "$work/state-$side.json" --max-frames 2400 \
         --clock-start 2025-06-01T12:00:00Z "${extra[@]}" >/dev/null
     done
     if cmp -s "$work/events-native.jsonl" "$work/events-node.jsonl" && cmp -s "$work/state-native.json" "$work/state-node.json"; then

@@ -80,7 +80,7 @@ try {
   const started = await waitForEvent((e) => e.event === 'run_started', 'run_started', 10);
   check(started !== null, 'the tap starts the run');
   // Stage 1 is won by raising the arms to 45 degrees once the six disks are on them, before the
-  // rails: a mouse drag of 90 game pixels up (45 points at this pixel ratio), where the camera passes
+  // posts, and holding them there over both pits: a mouse drag of 90 game pixels up (45 points at this pixel ratio), where the camera passes
   // z 28.5 (the winning headless script drags at 29.5).
   await page.waitForFunction(() => window.diskrider.state().camera.position[2] >= 28.5, null,
                              {polling: 'raf', timeout: 15000});
@@ -105,7 +105,7 @@ try {
   report.framesPerSecond = Math.round(((frames1 - frames0) * 1000) / (Date.now() - time0) * 10) / 10;
   await page.screenshot({path: join(outDir, 'run.png')});
 
-  const result = await waitForEvent((e) => e.event === 'dialog_shown' && e.id === 'ResultDialog', 'the result dialog', 30);
+  const result = await waitForEvent((e) => e.event === 'dialog_shown' && e.id === 'ResultDialog', 'the result dialog', 60);
   check(result !== null, 'the run ends in the result dialog');
   const ended = (await events()).find((e) => e.event === 'run_ended');
   check(ended && ended.won === true, 'the run is won');

@@ -24,40 +24,45 @@ std::map<std::string, Json> Blocks(const HeadlessRun& run) {
     return blocks;
 }
 
-// Stage 2 carries five disks an arm past a block in each lane: two disks of each arm go through it.
+// Stage 2's first pair of blocks: the stack held over the posts passes one disk of the left arm through the
+// two-cube block on the left and three of the right arm through the three-cube block on the right.
 TEST(BlockRun, EachDiskThroughABlockIsOneHitAndTheStackSinksAUnitAHit) {
-    HeadlessRun run(ScriptText("stage_2_win"), 900, {"--pref", "LEVEL_COUNT=2"});
+    HeadlessRun run(ScriptText("stage_2_win"), 2600, {"--pref", "LEVEL_COUNT=2"});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_GE(run.Find("run_ended", {{"won", true}}), 0);
-    EXPECT_EQ(Count(run, "block_hit", {{"object", "BlockLeft1"}}), 2);
-    EXPECT_EQ(Count(run, "block_hit", {{"object", "BlockRight1"}}), 2);
-    EXPECT_EQ(Count(run, "block_destroyed"), 1);
-    EXPECT_GE(run.Find("block_damaged", {{"object", "BlockLeft1"}, {"hp", 0}, {"destroyed", true}}), 0);
+    EXPECT_EQ(Count(run, "block_hit", {{"object", "BlockLeft1"}}), 1);
+    EXPECT_EQ(Count(run, "block_hit", {{"object", "BlockRight1"}}), 3);
+    EXPECT_EQ(Count(run, "block_destroyed", {{"object", "BlockLeft1"}}), 0);
+    EXPECT_GE(run.Find("block_damaged", {{"object", "BlockRight1"}, {"hp", 0}, {"destroyed", true}}), 0);
 
     const auto blocks = Blocks(run);
-    // Two cubes, two disks: destroyed, out of sight, its splat on the ground and no collider left.
-    EXPECT_EQ(blocks.at("BlockLeft1"), (Json{{"object", "BlockLeft1"},
-                                             {"kind", "stacked"},
-                                             {"hp", 0},
-                                             {"collider", "none"},
-                                             {"stack_y", -100.0},
-                                             {"cubes_active", 1},
-                                             {"splat_active", true}}));
-    // Three cubes, two disks: one cube left, two units down, still a trigger.
+    // Three cubes, three disks: destroyed, out of sight, its splat on the ground and no collider left.
     EXPECT_EQ(blocks.at("BlockRight1"), (Json{{"object", "BlockRight1"},
                                               {"kind", "stacked"},
-                                              {"hp", 1},
-                                              {"collider", "trigger"},
-                                              {"stack_y", -2.0},
+                                              {"hp", 0},
+                                              {"collider", "none"},
+                                              {"stack_y", -100.0},
                                               {"cubes_active", 1},
-                                              {"splat_active", false}}));
-    // The surviving hits vibrated 25 ms each, the destroying one 50 ms.
-    EXPECT_EQ(Count(run, "vibrate", {{"ms", 25}}), 3);
-    EXPECT_EQ(Count(run, "vibrate", {{"ms", 50}}), 1);
+                                              {"splat_active", true}}));
+    // Two cubes, one disk: one cube left, one unit down, still a trigger.
+    EXPECT_EQ(blocks.at("BlockLeft1"), (Json{{"object", "BlockLeft1"},
+                                             {"kind", "stacked"},
+                                             {"hp", 1},
+                                             {"collider", "trigger"},
+                                             {"stack_y", -1.0},
+                                             {"cubes_active", 1},
+                                             {"splat_active", false}}));
+    // Over the whole stage, every surviving hit of a stacked block vibrated 25 ms, every destroying one
+    // 50 ms.
+    const int hits = Count(run, "block_hit", {{"kind", "stacked"}});
+    const int destroyed = Count(run, "block_destroyed");
+    EXPECT_GE(destroyed, 2);
+    EXPECT_EQ(Count(run, "vibrate", {{"ms", 25}}), hits - destroyed);
+    EXPECT_EQ(Count(run, "vibrate", {{"ms", 50}}), destroyed);
 }
 
 TEST(BlockRun, TheBridgeOpensForEveryDiskOfTheStep) {
-    HeadlessRun run(ScriptText("stage_3_win"), 900, {"--pref", "LEVEL_COUNT=3"});
+    HeadlessRun run(ScriptText("stage_3_win"), 2600, {"--pref", "LEVEL_COUNT=3"});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_GE(run.Find("run_ended", {{"won", true}}), 0);
     const int opened = Count(run, "bridge_opened", {{"object", "BridgeLeft2"}});
@@ -67,8 +72,10 @@ TEST(BlockRun, TheBridgeOpensForEveryDiskOfTheStep) {
     EXPECT_EQ(blocks.at("BridgeLeft2")["collider"], "none");
     EXPECT_EQ(blocks.at("BridgeLeft2")["cubes_active"], 0);
     EXPECT_EQ(blocks.at("BlockLeft1")["stack_y"], -100.0);
-    EXPECT_EQ(blocks.at("BlockRight2")["hp"], 2);
-    EXPECT_EQ(blocks.at("BlockRight2")["stack_y"], -2.0);
+    // The four-cube block beside the bridge takes the right arm's four disks.
+    EXPECT_EQ(Count(run, "block_hit", {{"object", "BlockRight2"}}), 4);
+    EXPECT_EQ(blocks.at("BlockRight2")["hp"], 0);
+    EXPECT_EQ(blocks.at("BlockRight2")["stack_y"], -100.0);
 }
 
 // Blocks never stand in the runner's way: without drags stage 3 is still lost at the end wall.

@@ -24,13 +24,13 @@ int Count(const HeadlessRun& run, const std::string& event, const Json& fields =
 TEST(AdvertScript, AWatchedAdvertRaisesTheLevelOnceAfterThreeReloads) {
     std::ostringstream script;
     for (int run = 0; run < 3; ++run) {
-        const int start = run * 420;
+        const int start = run * 700;
         script << start + 10 << " down 540 960\n"
                << start + 14 << " up\n"
-               << start + 400 << " click ResultDialog(Clone)/Canvas/button_collect\n";
+               << start + 650 << " click ResultDialog(Clone)/Canvas/button_collect\n";
     }
-    script << "1300 ads ready\n1310 click " << kVideoPower << "\n1330 ads reward\n1340 ads close\n1400 quit\n";
-    HeadlessRun run(script.str(), 1500);
+    script << "2150 ads ready\n2160 click " << kVideoPower << "\n2180 ads reward\n2190 ads close\n2250 quit\n";
+    HeadlessRun run(script.str(), 2350);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Count(run, "collected", {{"button", "ButtonCollect"}}), 3);
     EXPECT_EQ(run.state["player"]["LevelPower"], 2);
@@ -49,7 +49,7 @@ TEST(AdvertScript, AWatchedAdvertRaisesTheLevelOnceAfterThreeReloads) {
 
 // With no fill the loads follow 2, 4, 8, 16, 32, 64, 64 s, one at a time; the run keeps going meanwhile.
 TEST(AdvertScript, FailedLoadsBackOffAndNeverDouble) {
-    HeadlessRun run("5 ads fail\n10 down 540 960\n14 up\n400 click ResultDialog(Clone)/Canvas/button_collect\n"
+    HeadlessRun run("5 ads fail\n10 down 540 960\n14 up\n650 click ResultDialog(Clone)/Canvas/button_collect\n"
                     "8000 quit\n",
                     8100);
     ASSERT_EQ(run.exitCode, 0);

@@ -8,32 +8,41 @@
 namespace {
 
 using e2etest::HeadlessRun;
+using e2etest::ScriptText;
 using platform::Json;
 
+// A lost run (a tap and the pit) has its result open by frame 620 of it; the won first run by frame 1310.
 constexpr int kFramesPerRun = 700;
+constexpr int kFramesOfTheWonRun = 1500;
+
+int StartOf(int run) {
+    return run == 0 ? 0 : kFramesOfTheWonRun + (run - 1) * kFramesPerRun;
+}
 
 // Ten runs, each tapped at its start and collected once its result is surely open; after the first
 // collect the player leaves for ten minutes, comes back and takes the offline reward.
 std::string TenRunsWithABreak() {
     std::ostringstream script;
     for (int run = 0; run < 10; ++run) {
-        const int start = run * kFramesPerRun;
-        script << start + 10 << " down 540 960\n" << start + 14 << " up\n";
-        if (run == 0)  // the first run is won: stage 1's drag onto the rails
-            script << "150 down 540 900\n152 move 540 945\n154 move 540 990\n156 up\n";
-        script << start + 600 << " click ResultDialog(Clone)/Canvas/button_collect\n";
-        if (run == 0)
-            script << start + 620 << " pause\n"
-                   << start + 621 << " clock +600\n"
-                   << start + 622 << " resume\n"
-                   << start + 640 << " click ResumeDialog(Clone)/Canvas/button_collect\n";
+        const int start = StartOf(run);
+        if (run == 0) {  // the first run is won: stage 1's winning drags
+            script << ScriptText("stage_1_win");
+            script << start + 1380 << " click ResultDialog(Clone)/Canvas/button_collect\n"
+                   << start + 1400 << " pause\n"
+                   << start + 1401 << " clock +600\n"
+                   << start + 1402 << " resume\n"
+                   << start + 1420 << " click ResumeDialog(Clone)/Canvas/button_collect\n";
+        } else {
+            script << start + 10 << " down 540 960\n" << start + 14 << " up\n";
+            script << start + 650 << " click ResultDialog(Clone)/Canvas/button_collect\n";
+        }
     }
-    script << 10 * kFramesPerRun << " quit\n";
+    script << StartOf(10) << " quit\n";
     return script.str();
 }
 
 TEST(EconomyScript, TenRunsRaiseMoneyByTheirEarningsAndTheOfflineRewardIsOfferedOnce) {
-    HeadlessRun run(TenRunsWithABreak(), 10 * kFramesPerRun + 10, {"--pref", "IS_FIRST_LEVELUP_POWER=False"});
+    HeadlessRun run(TenRunsWithABreak(), StartOf(10) + 10, {"--pref", "IS_FIRST_LEVELUP_POWER=False"});
     ASSERT_EQ(run.exitCode, 0);
     std::int64_t earnings = 0, offline = 0;
     int runs = 0, offers = 0;

@@ -32,19 +32,25 @@ std::vector<Json> Lines(const HeadlessRun& run, const std::string& event) {
 // The winning scripts, played by the real executable: the log tells the story of the disks.
 TEST_P(DiskRunTest, TheWinningScriptCollectsRidesAndReleasesTheDisks) {
     const DiskRun play = GetParam();
-    HeadlessRun run(ScriptText(play.script), 900, {"--pref", "LEVEL_COUNT=" + std::to_string(play.level)});
+    HeadlessRun run(ScriptText(play.script), 2600, {"--pref", "LEVEL_COUNT=" + std::to_string(play.level)});
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_GE(run.Find("run_ended", {{"won", true}}), 0);
 
-    // Collects alternate between the arms, the right arm first, each in the slot of its count.
+    // A collect goes to the shorter arm (the right one when they are even), in the slot of its count; the
+    // two arms hold every disk collected so far but those broken off.
     const std::vector<Json> collected = Lines(run, "disk_collected");
     ASSERT_EQ(static_cast<int>(collected.size()), play.disks);
+    const std::vector<Json> broken = Lines(run, "disk_broken");
     for (std::size_t i = 0; i < collected.size(); ++i) {
         SCOPED_TRACE(collected[i].dump());
-        EXPECT_EQ(collected[i]["arm"], i % 2 == 0 ? "right" : "left");
-        EXPECT_EQ(collected[i]["slot"], static_cast<int>(i / 2));
-        EXPECT_EQ(collected[i]["left"].get<int>() + collected[i]["right"].get<int>(),
-                  static_cast<int>(i) + 1);
+        const bool left = collected[i]["arm"] == "left";
+        const int leftBefore = collected[i]["left"].get<int>() - (left ? 1 : 0);
+        const int rightBefore = collected[i]["right"].get<int>() - (left ? 0 : 1);
+        EXPECT_EQ(left, leftBefore < rightBefore);
+        EXPECT_EQ(collected[i]["slot"], left ? leftBefore : rightBefore);
+        int brokenBefore = 0;
+        for (const Json& line : broken) brokenBefore += line["frame"] < collected[i]["frame"];
+        EXPECT_EQ(leftBefore + rightBefore + 1, static_cast<int>(i) + 1 - brokenBefore);
     }
     // Every applied angle lies within 0 and 90; the tap that started the run aimed nothing.
     const std::vector<Json> angles = Lines(run, "arm_angle");
@@ -81,10 +87,10 @@ TEST_P(DiskRunTest, TheWinningScriptCollectsRidesAndReleasesTheDisks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, DiskRunTest,
-                         ::testing::Values(DiskRun{1, "stage_1_win", 6, 0, 6, 70},
-                                           DiskRun{2, "stage_2_win", 10, 0, 10, 78},
-                                           DiskRun{3, "stage_3_win", 22, 4, 18, 100},
-                                           DiskRun{3, "stage_3_full_stack", 22, 0, 22, 100}),
+                         ::testing::Values(DiskRun{1, "stage_1_win", 10, 0, 10, 78},
+                                           DiskRun{2, "stage_2_win", 14, 0, 14, 86},
+                                           DiskRun{3, "stage_3_win", 30, 4, 26, 100},
+                                           DiskRun{3, "stage_3_full_stack", 30, 0, 30, 100}),
                          [](const auto& info) { return std::string(info.param.script); });
 
 // Without drags the side posts of stage 3 break the inner part of both stacks, the view narrows again, and

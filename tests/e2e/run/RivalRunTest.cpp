@@ -24,7 +24,7 @@ class RivalRunTest : public ::testing::TestWithParam<StageRun> {};
 // pays them and the win bonus, and the rival races beside it with its umbrella turning every 4 s.
 TEST_P(RivalRunTest, AWonRunPaysItsCoinsAndTheRivalsUmbrellaTurnsEveryFourSeconds) {
     const StageRun play = GetParam();
-    HeadlessRun run(ScriptText(play.script), 900, {"--pref", "LEVEL_COUNT=" + std::to_string(play.level)});
+    HeadlessRun run(ScriptText(play.script), 2600, {"--pref", "LEVEL_COUNT=" + std::to_string(play.level)});
     ASSERT_EQ(run.exitCode, 0);
     const int ended = run.Find("run_ended", {{"won", true}});
     ASSERT_GE(ended, 0);
@@ -40,8 +40,8 @@ TEST_P(RivalRunTest, AWonRunPaysItsCoinsAndTheRivalsUmbrellaTurnsEveryFourSecond
         }
     }
     const int total = run.state["coins"]["total"].get<int>();
-    EXPECT_GE(total, 15);
-    EXPECT_LE(total, 30);
+    EXPECT_GE(total, 50);
+    EXPECT_LE(total, 75);
     EXPECT_EQ(run.state["coins"]["collected"], total);
     ASSERT_EQ(static_cast<int>(coins.size()), total);
     for (std::size_t i = 0; i < coins.size(); ++i) EXPECT_EQ(coins[i]["earnings"], static_cast<int>(i) + 1);

@@ -46,7 +46,7 @@ std::vector<std::string> RunLines(const std::vector<Json>& events) {
 
 // Both counters are saved before the result dialog opens, because the dialog reads them while it is set up.
 TEST(RunScript, StageOneWithItsDragRunsToTheGoalBlockAndOpensTheResult) {
-    HeadlessRun run(ScriptText("stage_1_win"), 900);
+    HeadlessRun run(ScriptText("stage_1_win"), 1400);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_GE(run.Find("stage", {{"path", "Stage/Stage_1"}}), 0);
     EXPECT_EQ(RunLines(run.events), (std::vector<std::string>{
@@ -67,7 +67,7 @@ TEST(RunScript, StageOneWithItsDragRunsToTheGoalBlockAndOpensTheResult) {
                                     }));
     const int started = run.Find("run_started");
     ASSERT_GE(started, 0);
-    EXPECT_EQ(run.events[started]["frame"], 14) << "the run starts on the release";
+    EXPECT_EQ(run.events[started]["frame"], 21) << "the run starts on the release";
     const int gameover = run.Find("flag", {{"name", "IS_GAMEOVER"}, {"value", true}});
     const int ended = run.Find("run_ended");
     ASSERT_GE(gameover, 0);
@@ -81,7 +81,7 @@ TEST(RunScript, StageOneWithItsDragRunsToTheGoalBlockAndOpensTheResult) {
     EXPECT_EQ(
         run.state["flags"],
         (Json{{"IS_PLAYING", false}, {"IS_GOALED", true}, {"IS_GAMEOVER", true}, {"IS_PLAYER_WON", true}}));
-    EXPECT_EQ(run.state["block_destroy_money"], 19 + 20) << "every coin of the stage and the win bonus";
+    EXPECT_EQ(run.state["block_destroy_money"], 61 + 20) << "every coin of the stage and the win bonus";
 }
 
 TEST(RunScript, LevelThreeWithoutHelpFallsOntoTheEndWallAndIsLost) {

@@ -81,14 +81,16 @@ TEST(BotPlayTest, SeesTheBlocksStandingInTheLanes) {
         return boxes;
     };
     const std::vector<bot::Box> standing = blocks();
-    ASSERT_EQ(standing.size(), 2u);
+    ASSERT_EQ(standing.size(), 6u) << "stage 1 has three pairs of blocks";
+    int nearPair = 0;
     for (const bot::Box& box : standing) {
         EXPECT_GT(std::abs(box.min.x + box.max.x) / 2, 1.5f)
             << "a block stands in a disk lane, beside the runner";
-        EXPECT_NEAR((box.min.z + box.max.z) / 2, 35.0f, 1.0f);
+        if (std::abs((box.min.z + box.max.z) / 2 - 85.0f) < 1.0f) ++nearPair;
     }
+    EXPECT_EQ(nearPair, 2) << "the first pair stands at z 85";
     world.engine->FindObjectsOfType<Kelvra::Manager::BlockManager>().front()->SetBlockHp(0);
-    EXPECT_EQ(blocks().size(), 1u);
+    EXPECT_EQ(blocks().size(), 5u);
 }
 
 }  // namespace

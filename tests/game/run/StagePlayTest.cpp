@@ -24,7 +24,7 @@ TEST_P(StagePlayTest, PlaysTheStageToItsEnding) {
     const std::string script =
         *play.script ? runtest::ScriptText(play.script) : std::string("10 down 540 960\n14 up\n");
     ASSERT_FALSE(script.empty());
-    const int frames = world.PlayScript(script, 1500, [&] { return world.Logged("run_ended"); });
+    const int frames = world.PlayScript(script, 2600, [&] { return world.Logged("run_ended"); });
     ASSERT_TRUE(world.Logged("run_ended")) << "no ending after " << frames << " frames";
     EXPECT_EQ(world.events[world.Index("run_ended")]["won"], play.won);
     EXPECT_EQ(world.Dialogs().OpenDialogIds(), std::vector<DialogId>{DialogId::ResultDialog});
@@ -43,10 +43,10 @@ TEST_P(StagePlayTest, PlaysTheStageToItsEnding) {
 
 INSTANTIATE_TEST_SUITE_P(StagePlay, StagePlayTest,
                          ::testing::Values(StagePlay{1, "", false, 4}, StagePlay{2, "", false, 4},
-                                           StagePlay{3, "", false, 16}, StagePlay{1, "stage_1_win", true, 6},
-                                           StagePlay{2, "stage_2_win", true, 10},
-                                           StagePlay{3, "stage_3_win", true, 18},
-                                           StagePlay{3, "stage_3_full_stack", true, 22}),
+                                           StagePlay{3, "", false, 16}, StagePlay{1, "stage_1_win", true, 10},
+                                           StagePlay{2, "stage_2_win", true, 14},
+                                           StagePlay{3, "stage_3_win", true, 26},
+                                           StagePlay{3, "stage_3_full_stack", true, 30}),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level) +
                                     (*info.param.script ? std::string("_") + info.param.script : "_tapOnly");

@@ -105,13 +105,13 @@ TEST(GameSounds, ARunSoundsItsTapDisksRailsGoalAndEnding) {
         bool rails;
         const char* ending;
     };
-    for (const Case& c : {Case{"the winning drags", winning.str(), 6, true, "Audio/win"},
+    for (const Case& c : {Case{"the winning drags", winning.str(), 10, true, "Audio/win"},
                           Case{"a tap and no drag", "10 down 540 960\n14 up\n", 6, false, "Audio/loss"}}) {
         HeardGame game;
         ASSERT_TRUE(game.started);
         ASSERT_NE(game.speaker, nullptr);
         EXPECT_EQ(game.speaker->Playing(), "Audio/music");
-        game.PlayOneRun(900, c.script);
+        game.PlayOneRun(1400, c.script);
         const std::vector<std::string>& effects = game.speaker->Effects();
         ASSERT_FALSE(effects.empty()) << c.name;
         EXPECT_EQ(effects.front(), "Audio/tap") << c.name;
