@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <deque>
 
 #include "Util/Constants.h"
 #include "Util/PrefsUtility.h"
@@ -19,6 +20,32 @@ constexpr int kIterations = 1000;
 constexpr int kKeyBits = 256;
 constexpr int kBlockBits = 128;
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+// Every key the game stores.
+constexpr std::array<std::string_view, 22> kGameKeys = {
+    KEY::CURRENT_MONEY,
+    KEY::PLAY_COUNT,
+    KEY::LEVEL_COUNT,
+    KEY::BALL_LEVEL,
+    KEY::POWER_LEVEL,
+    KEY::HP_LEVEL,
+    KEY::SPEED_LEVEL,
+    KEY::EARNING_LEVEL,
+    KEY::CURRENT_OWN_DISK_COUNT,
+    KEY::GOAL_CHECKPOINT,
+    KEY::MAX_POSITION,
+    KEY::IS_VIBRATION,
+    KEY::IS_SOUND,
+    KEY::IS_MUSIC,
+    KEY::IS_BUTTON_TAP_TOP,
+    KEY::IS_FIRST_PLAY,
+    KEY::IS_SECOND_PLAY,
+    KEY::IS_FIRST_LEVELUP_POWER,
+    KEY::TAPPED_VIDEO_BUTTON,
+    "PAUSE_TIME",
+    "KEY_INSTALLED_AT",
+    "Language",
+};
 
 platform::PreferenceStore& Store() {
     return platform::Device::Prefs();
@@ -125,6 +152,72 @@ std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> EncryptedPrefs::
     return {std::move(key), std::move(iv)};
 }
 
+namespace {
+
+// What the store holds under a key's enciphered entry. Loads come during play (a touch reads a setting),
+// and enciphering the key and deciphering the entry each time would allocate; so what was read is kept
+// until that entry next changes, and the store stays the only source of the values.
+struct EncipheredEntry {
+    enum class State { Missing, Text, Unreadable };
+    std::string key;
+    std::string storedKey;  // the key enciphered, as the store knows the entry
+    std::uint64_t revision = 0;
+    State state = State::Missing;
+    std::string text;  // the deciphered text, or why it could not be deciphered
+};
+
+class EncipheredEntries {
+public:
+    const EncipheredEntry& Read(std::string_view key) {
+        EncipheredEntry& entry = Known(key);
+        const std::uint64_t revision = Store().RevisionOf(entry.storedKey);
+        if (entry.revision == revision) return entry;
+        entry.revision = revision;
+        const platform::PreferenceStore::Value* value = Store().Find(entry.storedKey);
+        const std::string* storedText = value ? std::get_if<std::string>(value) : nullptr;
+        const std::string_view stored = storedText ? std::string_view(*storedText) : std::string_view();
+        if (stored.empty()) {
+            entry.state = EncipheredEntry::State::Missing;
+            entry.text.clear();
+        } else if (auto text = EncryptedPrefs::Enc::DecryptString(stored, &entry.text)) {
+            entry.state = EncipheredEntry::State::Text;
+            entry.text = *text;
+        } else {
+            entry.state = EncipheredEntry::State::Unreadable;
+        }
+        return entry;
+    }
+    // The cipher changes with the settings: every stored key read so far is stale.
+    void Clear() { entries_.clear(); }
+
+private:
+    EncipheredEntry& Known(std::string_view key) {
+        // The game's own keys are read at once, on the first load (the game starting): the settings
+        // that play reads later are then known without allocating.
+        if (entries_.empty())
+            for (std::string_view gameKey : kGameKeys) Read(Add(gameKey).key);
+        for (EncipheredEntry& entry : entries_)
+            if (entry.key == key) return entry;
+        return Add(key);
+    }
+
+    EncipheredEntry& Add(std::string_view key) {
+        EncipheredEntry& entry = entries_.emplace_back();
+        entry.key = key;
+        entry.storedKey = EncryptedPrefs::Enc::EncryptString(key);
+        return entry;
+    }
+
+    std::deque<EncipheredEntry> entries_;  // one a key ever loaded; a deque keeps them in place
+};
+
+EncipheredEntries& Enciphered() {
+    static EncipheredEntries entries;
+    return entries;
+}
+
+}  // namespace
+
 const platform::crypto::Aes256Cbc& EncryptedPrefs::Enc::Cipher() {
     if (!rijndael) {
         auto [key, iv] = GenerateKeyFromPassword(kKeyBits, kBlockBits);
@@ -135,6 +228,7 @@ const platform::crypto::Aes256Cbc& EncryptedPrefs::Enc::Cipher() {
 
 void EncryptedPrefs::Enc::Reset() {
     rijndael.reset();
+    Enciphered().Clear();
 }
 
 std::string EncryptedPrefs::Enc::EncryptString(std::string_view text) {
@@ -212,11 +306,16 @@ namespace {
 
 // The text under a key by the loading rules: the enciphered entry, else the plain string entry.
 std::string ReadText(std::string_view key, std::string_view defaultValue) {
-    std::string stored = Store().GetString(EncryptedPrefs::Enc::EncryptString(key), "");
-    if (stored.empty()) return Store().GetString(key, defaultValue);
-    std::string failure;
-    if (auto text = EncryptedPrefs::Enc::DecryptString(stored, &failure)) return *text;
-    platform::Log::Warn("preference '{}': the stored entry is {}; using the default", key, failure);
+    const EncipheredEntry& entry = Enciphered().Read(key);
+    switch (entry.state) {
+        case EncipheredEntry::State::Missing:
+            return Store().GetString(key, defaultValue);
+        case EncipheredEntry::State::Text:
+            return entry.text;
+        case EncipheredEntry::State::Unreadable:
+            break;
+    }
+    platform::Log::Warn("preference '{}': the stored entry is {}; using the default", key, entry.text);
     return std::string(defaultValue);
 }
 
@@ -291,32 +390,8 @@ bool EncryptedPrefs::IsEntryReadable(std::string_view key) {
 }
 
 platform::Json EncryptedPrefs::KnownEntries() {
-    static constexpr std::array<std::string_view, 22> kKeys = {
-        KEY::CURRENT_MONEY,
-        KEY::PLAY_COUNT,
-        KEY::LEVEL_COUNT,
-        KEY::BALL_LEVEL,
-        KEY::POWER_LEVEL,
-        KEY::HP_LEVEL,
-        KEY::SPEED_LEVEL,
-        KEY::EARNING_LEVEL,
-        KEY::CURRENT_OWN_DISK_COUNT,
-        KEY::GOAL_CHECKPOINT,
-        KEY::MAX_POSITION,
-        KEY::IS_VIBRATION,
-        KEY::IS_SOUND,
-        KEY::IS_MUSIC,
-        KEY::IS_BUTTON_TAP_TOP,
-        KEY::IS_FIRST_PLAY,
-        KEY::IS_SECOND_PLAY,
-        KEY::IS_FIRST_LEVELUP_POWER,
-        KEY::TAPPED_VIDEO_BUTTON,
-        "PAUSE_TIME",
-        "KEY_INSTALLED_AT",
-        "Language",
-    };
     platform::Json entries = platform::Json::object();
-    for (std::string_view key : kKeys) {
+    for (std::string_view key : kGameKeys) {
         std::string stored = Store().GetString(Enc::EncryptString(key), "");
         if (stored.empty()) continue;
         auto text = Enc::DecryptString(stored);

@@ -12,6 +12,9 @@ namespace Kelvra::Controller {
 // take-off the last one left, never a seam.
 class FloorContacts {
 public:
+    // Room for the floors a body touches at once, so landing in play does not allocate.
+    FloorContacts() { touching_.reserve(8); }
+
     // Records a floor touched; true when no other floor was touched before (the body has landed).
     bool Begin(const platform::Collision& collision);
     // Forgets a floor left; true when it was the last one touched (the body is in the air).

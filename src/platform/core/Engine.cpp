@@ -21,6 +21,39 @@ void CollectTree(GameObject& object, std::vector<Handle<GameObject>>& out) {
     out.emplace_back(object);
     for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectTree(object.Child(i), out);
 }
+
+// The handles of a tree's objects, gathered into the engine's spare buffer and handing it back when
+// done: objects are switched on and off all through play, and that should not allocate. A walk inside
+// a walk (a hook that switches another object) finds the spare taken and gathers into a fresh one.
+// Visits an object and its active children until the visitor returns true; true once it has.
+bool VisitActiveBelow(GameObject& object, FunctionRef<bool(GameObject&)> visitor) {
+    if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return false;
+    if (visitor(object)) return true;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (VisitActiveBelow(object.Child(i), visitor)) return true;
+    return false;
+}
+
+class TreeWalk {
+public:
+    TreeWalk(std::vector<Handle<GameObject>>& spare, GameObject& root) : spare_(spare), objects_(std::move(spare)) {
+        objects_.clear();
+        CollectTree(root, objects_);
+    }
+    ~TreeWalk() {
+        objects_.clear();
+        if (objects_.capacity() > spare_.capacity()) spare_ = std::move(objects_);
+    }
+    TreeWalk(const TreeWalk&) = delete;
+    TreeWalk& operator=(const TreeWalk&) = delete;
+
+    auto begin() { return objects_.begin(); }
+    auto end() { return objects_.end(); }
+
+private:
+    std::vector<Handle<GameObject>>& spare_;
+    std::vector<Handle<GameObject>> objects_;
+};
 }  // namespace
 
 EngineModule::~EngineModule() {
@@ -172,8 +205,7 @@ std::vector<GameObject*> Engine::AdoptAll(std::vector<std::unique_ptr<GameObject
 }
 
 void Engine::RunCreateTree(GameObject& root) {
-    std::vector<Handle<GameObject>> objects;
-    CollectTree(root, objects);
+    TreeWalk objects(spareTree_, root);
     for (auto& handle : objects) {
         GameObject* object = handle.Get();
         if (!object || !object->ActiveInHierarchy() || object->destroyPending_) continue;
@@ -203,8 +235,7 @@ void Engine::ActivationChanged(GameObject& object, bool wasActive) {
     if (!wasActive && object.ActiveInHierarchy()) RunCreateTree(object);
     if (wasActive && !object.ActiveInHierarchy()) {
         // Sequences end when their object is deactivated.
-        std::vector<Handle<GameObject>> objects;
-        CollectTree(object, objects);
+        TreeWalk objects(spareTree_, object);
         for (auto& handle : objects)
             for (auto& component : handle->components_) scheduler_.StopAllSequences(*component);
     }
@@ -368,16 +399,9 @@ bool Engine::LoadSceneNow(const std::string& name) {
 
 // ---------------------------------------------------------------- finding
 
-void Engine::VisitActive(const std::function<bool(GameObject&)>& visitor) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& object) {
-        if (!object.ActiveInHierarchy() || object.destroyPending_) return false;
-        if (visitor(object)) return true;
-        for (auto& child : object.children_)
-            if (walk(*child)) return true;
-        return false;
-    };
+void Engine::VisitActive(FunctionRef<bool(GameObject&)> visitor) const {
     for (std::size_t i = 0; i < roots_.size(); ++i)
-        if (walk(*roots_[i])) return;
+        if (VisitActiveBelow(*roots_[i], visitor)) return;
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {

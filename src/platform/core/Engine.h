@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/EngineModule.h"
+#include "platform/core/FunctionRef.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Sequence.h"
@@ -63,14 +64,20 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        VisitActive([&](GameObject& object) {
-            for (T* c : object.GetComponents<T>()) found.push_back(c);
-            return false;
-        });
+        FindObjectsOfType(found);
         return found;
     }
+    // The same into a buffer the caller keeps (cleared first), so a search every frame does not allocate.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& found) const {
+        found.clear();
+        VisitActive([&](GameObject& object) {
+            object.VisitComponents<T>([&](T& component) { found.push_back(&component); });
+            return false;
+        });
+    }
     // Visits active objects in scene order until the visitor returns true.
-    void VisitActive(const std::function<bool(GameObject&)>& visitor) const;
+    void VisitActive(FunctionRef<bool(GameObject&)> visitor) const;
 
     // Scenes: the load happens at the end of the frame that asked for it.
     void LoadScene(std::string name);
@@ -132,6 +139,7 @@ private:
     std::vector<Handle<Component>> toStart_;
     std::vector<Handle<GameObject>> pendingObjectDestroys_;
     std::vector<Handle<Component>> pendingComponentDestroys_;
+    std::vector<Handle<GameObject>> spareTree_;  // reused by walks over an object's tree
     Scheduler scheduler_;
     std::vector<EngineModule*> modules_;
     std::unique_ptr<Input> input_;

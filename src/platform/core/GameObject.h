@@ -65,10 +65,16 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
+        VisitComponents<T>([&](T& component) { found.push_back(&component); });
+        return found;
+    }
+    // Calls visit(T&) for each component of type T not being destroyed, in order, without gathering
+    // them: for code that runs every frame.
+    template <class T, class F>
+    void VisitComponents(F&& visit) const {
         for (const auto& component : components_)
             if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsComponentBeingDestroyed())
-                found.push_back(typed);
-        return found;
+                visit(*typed);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) {
@@ -109,7 +115,7 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* own : GetComponents<T>()) found.push_back(own);
+        VisitComponents<T>([&](T& own) { found.push_back(&own); });
         for (const auto& child : children_) child->CollectInChildren(found, includeInactive);
     }
     Component& Attach(std::unique_ptr<Component> component);

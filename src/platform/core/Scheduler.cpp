@@ -19,6 +19,13 @@ void Scheduler::Clear() {
     calls_.clear();
 }
 
+// Room for the sequences and calls a stage keeps going at once, so starting one in play does not
+// allocate (the lists keep their room as entries end).
+Scheduler::Scheduler() {
+    sequences_.reserve(64);
+    calls_.reserve(64);
+}
+
 void Scheduler::StartSequence(Component& owner, std::string name, Sequence sequence) {
     if (!sequence.Valid()) return;
     if (!owner.gameObject().ActiveInHierarchy()) {

@@ -16,7 +16,7 @@ class Component;
 // The delayed sequences and delayed calls of the components, resumed and run at frame step 7.
 class Scheduler {
 public:
-    Scheduler() = default;
+    Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;

@@ -8,7 +8,21 @@ protected:
     bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>&) override { return true; }
 };
 
+// Revisions are unique in the process, so one store's never matches another's.
+std::uint64_t lastRevision = 0;
+
 }  // namespace
+
+PreferenceStore::PreferenceStore() : clearedAt_(++lastRevision) {}
+
+std::uint64_t PreferenceStore::RevisionOf(std::string_view key) const {
+    auto it = changedAt_.find(key);
+    return it == changedAt_.end() ? clearedAt_ : it->second;
+}
+
+void PreferenceStore::NoteChange(const std::string& key) {
+    changedAt_.insert_or_assign(key, ++lastRevision);
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
     return std::make_unique<MemoryPreferenceStore>();
@@ -46,18 +60,22 @@ void PreferenceStore::Set(std::string_view key, Value value) {
     else
         it->second = value;
     pending_.insert_or_assign(it->first, std::move(value));
+    NoteChange(it->first);
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     pending_.insert_or_assign(it->first, std::nullopt);
+    NoteChange(it->first);
     entries_.erase(it);
 }
 
 void PreferenceStore::DeleteAll() {
     for (auto& entry : entries_) pending_.insert_or_assign(entry.first, std::nullopt);
     entries_.clear();
+    changedAt_.clear();
+    clearedAt_ = ++lastRevision;
 }
 
 bool PreferenceStore::Save() {

@@ -66,13 +66,17 @@ public:
     // last as long as the process.
     bool KeepsChangesInMemory() const { return inMemoryOnly_; }
 
+    // Changes whenever the entry under this key is set or deleted, and differs between stores: a reader
+    // that keeps what it read knows the entry is as it read it while this stays the same.
+    std::uint64_t RevisionOf(std::string_view key) const;
+
     std::size_t EntryCount() const { return entries_.size(); }
     const std::map<std::string, Value, std::less<>>& Entries() const { return entries_; }
     // The file behind the store; empty for an in-memory store.
     const std::filesystem::path& File() const { return file_; }
 
 protected:
-    PreferenceStore() = default;
+    PreferenceStore();
     void Set(std::string_view key, Value value);
     // Backend: writes the pending changes (nullopt = delete) atomically.
     virtual bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>& changes) = 0;
@@ -83,7 +87,11 @@ protected:
 
 private:
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    void NoteChange(const std::string& key);
+
     std::uint64_t commits_ = 0;
+    std::map<std::string, std::uint64_t, std::less<>> changedAt_;  // revisions of entries changed since
+    std::uint64_t clearedAt_ = 0;                                  // the store opened or was last cleared
     int batchDepth_ = 0;
     bool saveDue_ = false;
 };

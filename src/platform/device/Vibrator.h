@@ -37,7 +37,8 @@ private:
 // Keeps every request, for tests and headless runs.
 class RecordingVibrator final : public Vibrator {
 public:
-    explicit RecordingVibrator(bool supported = true) : supported_(supported) {}
+    // Room for a run's requests up front, so recording one during play does not allocate.
+    explicit RecordingVibrator(bool supported = true) : supported_(supported) { requests_.reserve(256); }
     bool IsSupported() const override { return supported_; }
     void SetSupported(bool supported) { supported_ = supported; }
     const std::vector<std::int64_t>& Requests() const { return requests_; }

@@ -10,19 +10,27 @@
 namespace platform {
 
 void ParticleEffect::OnStart() {
+    ReserveRoom();
     if (playOnStart_) Play();
+}
+
+// A burst holds its count, twice over when it is played again before the first fades; a looping effect
+// about its burst plus a lifetime's worth of emission. Room for them when the effect starts, so the
+// frames it plays in do not allocate.
+void ParticleEffect::ReserveRoom() {
+    double room = std::max(0, count_);
+    if (loop_)
+        room += std::max(0.0f, rate_) * std::max(0.0f, lifetime_) + 1;
+    else
+        room *= 2;
+    particles_.reserve(static_cast<std::size_t>(std::min(room, static_cast<double>(kMaxParticles))));
 }
 
 void ParticleEffect::Play() {
     if (playing_ && loop_) return;
     playing_ = true;
     emitCarry_ = 0;
-    // A looping effect holds about its burst plus a lifetime's worth of emission: room for them now, so
-    // the frames it plays in do not allocate.
-    if (loop_) {
-        const double steady = std::max(0, count_) + std::max(0.0f, rate_) * std::max(0.0f, lifetime_) + 1;
-        particles_.reserve(static_cast<std::size_t>(std::min(steady, static_cast<double>(kMaxParticles))));
-    }
+    ReserveRoom();
     EventLog::Emit("particle_played", [&] { return Json{{"object", gameObject().Path()}}; });
     Emit(count_);
 }

@@ -57,6 +57,7 @@ public:
     }
 
 private:
+    void ReserveRoom();
     void Emit(int count);
 
     static constexpr std::size_t kMaxParticles = 2000;

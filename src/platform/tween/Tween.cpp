@@ -36,10 +36,10 @@ TweenHandle Move(GameObject& object, Space space, Vec3 to, float seconds) {
     Vec3Track track;
     if (space == Space::World) {
         track.get = [target] { return target->transform().Position(); };
-        track.set = [target](const Vec3& v) { target->transform().SetPosition(v); };
+        track.set = [target](Vec3 v) { target->transform().SetPosition(v); };
     } else {
         track.get = [target] { return target->transform().LocalPosition(); };
-        track.set = [target](const Vec3& v) { target->transform().SetLocalPosition(v); };
+        track.set = [target](Vec3 v) { target->transform().SetLocalPosition(v); };
     }
     track.to = to;
     return Start(space == Space::World ? "move" : "local move", object, std::move(track), seconds);
@@ -50,14 +50,14 @@ TweenHandle MoveAxis(GameObject& object, Space space, int axis, float to, float 
     FloatTrack track;
     if (space == Space::World) {
         track.get = [target, axis] { return target->transform().Position()[axis]; };
-        track.set = [target, axis](const float& v) {
+        track.set = [target, axis](float v) {
             Vec3 position = target->transform().Position();
             position[axis] = v;
             target->transform().SetPosition(position);
         };
     } else {
         track.get = [target, axis] { return target->transform().LocalPosition()[axis]; };
-        track.set = [target, axis](const float& v) {
+        track.set = [target, axis](float v) {
             Vec3 position = target->transform().LocalPosition();
             position[axis] = v;
             target->transform().SetLocalPosition(position);
@@ -72,10 +72,10 @@ TweenHandle Rotate(GameObject& object, Space space, Vec3 euler, float seconds) {
     RotationTrack track;
     if (space == Space::World) {
         track.get = [target] { return target->transform().Rotation(); };
-        track.set = [target](const Quat& q) { target->transform().SetRotation(q); };
+        track.set = [target](Quat q) { target->transform().SetRotation(q); };
     } else {
         track.get = [target] { return target->transform().LocalRotation(); };
-        track.set = [target](const Quat& q) { target->transform().SetLocalRotation(q); };
+        track.set = [target](Quat q) { target->transform().SetLocalRotation(q); };
     }
     track.to = euler;
     return Start(space == Space::World ? "rotate" : "local rotate", object, std::move(track), seconds);
@@ -150,7 +150,7 @@ TweenHandle DoFade(CanvasGroup& group, float to, float seconds) {
     Handle<CanvasGroup> target(group);
     FloatTrack track;
     track.get = [target] { return target->Alpha(); };
-    track.set = [target](const float& alpha) { target->SetAlpha(alpha); };
+    track.set = [target](float alpha) { target->SetAlpha(alpha); };
     track.to = to;
     return Start("fade", group, std::move(track), seconds);
 }
@@ -164,7 +164,7 @@ TweenHandle DoFloat(Component& owner, std::function<float()> get, std::function<
     }
     FloatTrack track;
     track.get = std::move(get);
-    track.set = [set = std::move(set)](const float& v) { set(v); };
+    track.set = std::move(set);
     track.to = to;
     return Start("float", owner, std::move(track), seconds);
 }

@@ -17,6 +17,11 @@ std::uint64_t nextId = 1;
 TweenSystem::TweenSystem() {
     if (current) Log::Warn("a second tween system replaces the current one");
     current = this;
+    // Slots for the tweens a stage runs at once, made before play; the first slot is handed out first.
+    slots_.resize(kStartSlots);
+    running_.reserve(kStartSlots);
+    free_.reserve(kStartSlots);
+    for (std::size_t slot = kStartSlots; slot > 0; --slot) free_.push_back(slot - 1);
 }
 
 TweenSystem::~TweenSystem() {
@@ -34,22 +39,35 @@ TweenHandle TweenSystem::Start(Tween tween) {
         tween.duration = 0.0f;
     }
     const std::uint64_t id = tween.id;
-    tweens_.push_back(std::move(tween));
+    std::size_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+        slots_[slot] = std::move(tween);
+    } else {
+        slot = slots_.size();
+        slots_.push_back(std::move(tween));
+        free_.reserve(slots_.size());  // room to give every slot back without allocating
+    }
+    running_.push_back(slot);
     return TweenHandle(id);
 }
 
 TweenSystem::Tween* TweenSystem::Find(std::uint64_t id) {
-    // Ids grow with creation order, so the tweens are sorted by id.
-    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
-                               [](const Tween& t, std::uint64_t wanted) { return t.id < wanted; });
-    if (it == tweens_.end() || it->id != id || it->ended || !it->target.IsAlive()) return nullptr;
-    return &*it;
+    // Ids grow with creation order, so the running tweens are sorted by id.
+    auto it = std::lower_bound(running_.begin(), running_.end(), id,
+                               [&](std::size_t slot, std::uint64_t wanted) { return slots_[slot].id < wanted; });
+    if (it == running_.end()) return nullptr;
+    Tween& tween = slots_[*it];
+    if (tween.id != id || tween.ended || !tween.target.IsAlive()) return nullptr;
+    return &tween;
 }
 
 int TweenSystem::KillTweensOf(const Object& target) {
     const std::pair<std::uint32_t, std::uint32_t> slot{target.SlotIndex(), target.SlotGeneration()};
     int killed = 0;
-    for (Tween& tween : tweens_) {
+    for (std::size_t index : running_) {
+        Tween& tween = slots_[index];
         if (tween.ended || tween.target.Raw() != slot) continue;
         tween.ended = true;
         ++killed;
@@ -58,15 +76,16 @@ int TweenSystem::KillTweensOf(const Object& target) {
 }
 
 std::size_t TweenSystem::ActiveCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.ended && t.target.IsAlive(); }));
+    return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(), [&](std::size_t index) {
+        return !slots_[index].ended && slots_[index].target.IsAlive();
+    }));
 }
 
 void TweenSystem::TweensStep(float dt) {
     // Tweens started during this pass (by a completion, say) first update in the next one.
-    const std::size_t count = tweens_.size();
+    const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Tween& tween = tweens_[i];
+        Tween& tween = slots_[running_[i]];
         if (tween.ended) continue;
         if (!tween.target.IsAlive()) {
             tween.ended = true;
@@ -79,7 +98,16 @@ void TweenSystem::TweensStep(float dt) {
             tween.ended = true;
         }
     }
-    std::erase_if(tweens_, [](const Tween& t) { return t.ended; });
+    ReleaseEnded();
+}
+
+void TweenSystem::ReleaseEnded() {
+    std::erase_if(running_, [&](std::size_t index) {
+        if (!slots_[index].ended) return false;
+        slots_[index] = Tween{};  // lets go of what its accessors and completion held
+        free_.push_back(index);
+        return true;
+    });
 }
 
 void TweenSystem::Update(Tween& tween, float dt) {

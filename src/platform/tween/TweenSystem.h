@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/EngineModule.h"
 #include "platform/core/Object.h"
@@ -53,8 +54,15 @@ public:
 private:
     void Update(Tween& tween, float dt);
     void Complete(Tween& tween);
+    // Gives the slots of ended tweens back for the next ones.
+    void ReleaseEnded();
 
-    std::deque<Tween> tweens_;  // creation order; a deque keeps a running tween in place while others start
+    // The tweens live in slots that are reused once their tween ends, so starting one in play does not
+    // allocate; a deque keeps a running tween in place while others start.
+    static constexpr std::size_t kStartSlots = 64;
+    std::deque<Tween> slots_;
+    std::vector<std::size_t> running_;  // slots of the running tweens, in creation order (so by id)
+    std::vector<std::size_t> free_;
 };
 
 }  // namespace platform

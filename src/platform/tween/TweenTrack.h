@@ -13,7 +13,7 @@ namespace platform::tween_detail {
 template <class V, class To = V>
 struct Track {
     std::function<V()> get;
-    std::function<void(const V&)> set;
+    std::function<void(V)> set;
     To to{};
     V from{};
     V end{};

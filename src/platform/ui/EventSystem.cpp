@@ -14,17 +14,22 @@ namespace {
 
 bool TakesPresses(const GameObject& object) {
     if (object.IsBeingDestroyed()) return false;
-    for (const Graphic* graphic : object.GetComponents<Graphic>())
-        if (graphic->Enabled() && graphic->RaycastTarget()) return true;
-    for (const Button* button : object.GetComponents<Button>())
-        if (button->Enabled()) return true;
-    return false;
+    bool takes = false;
+    object.VisitComponents<Graphic>([&](const Graphic& graphic) {
+        takes = takes || (graphic.Enabled() && graphic.RaycastTarget());
+    });
+    object.VisitComponents<Button>([&](const Button& button) { takes = takes || button.Enabled(); });
+    return takes;
 }
 
 Button* NearestButton(GameObject& hit) {
-    for (GameObject* at = &hit; at; at = at->Parent())
-        for (Button* button : at->GetComponents<Button>())
-            if (button->IsActiveAndEnabled()) return button;
+    for (GameObject* at = &hit; at; at = at->Parent()) {
+        Button* found = nullptr;
+        at->VisitComponents<Button>([&](Button& button) {
+            if (!found && button.IsActiveAndEnabled()) found = &button;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 
@@ -38,6 +43,7 @@ std::vector<EventSystem*>& Installed() {
 
 EventSystem::EventSystem(Engine& engine) : engine_(&engine) {
     Installed().push_back(this);
+    canvases_.reserve(16);
 }
 
 EventSystem* EventSystem::OfCurrentEngine() {
@@ -109,7 +115,8 @@ bool EventSystem::IsOver(const Button& button, Vec2 screenPosition) const {
 GameObject* EventSystem::Raycast(Vec2 screenPosition) const {
     const Vec2 point = CanvasScaling::ForScreen(engine_->input().ScreenSize()).ToReference(screenPosition);
     GameObject* topmost = nullptr;
-    for (Canvas* canvas : CanvasesInDrawOrder(*engine_)) {
+    CanvasesInDrawOrder(*engine_, canvases_);
+    for (Canvas* canvas : canvases_) {
         VisitInDrawOrder(*canvas, [&](GameObject& object, const ElementFrame& frame) {
             if (TakesPresses(object) && frame.CanvasRect().Contains(point) && GroupsBlockRaycasts(object))
                 topmost = &object;  // drawn later, so on top

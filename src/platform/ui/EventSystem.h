@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/GameObject.h"
@@ -8,6 +10,8 @@
 #include "platform/ui/Button.h"
 
 namespace platform {
+
+class Canvas;
 
 // Turns the primary pointer into button events, once per frame before any OnFrame. A press goes to
 // the button of the topmost element under the pointer (the element itself or its nearest button
@@ -44,6 +48,7 @@ private:
     Engine* engine_;
     Handle<Button> pressed_;
     bool latestPressWentToButton_ = false;
+    mutable std::vector<Canvas*> canvases_;  // kept between raycasts, so a touch does not allocate
 };
 
 }  // namespace platform

@@ -233,6 +233,33 @@ TEST_F(EncryptedPrefsTest, UnreadableEntriesLoadTheDefaultWithOneLogLineAndStayS
     EXPECT_EQ(EncryptedPrefs::LoadInt("NUMBER", 5), 5);
 }
 
+// Loads keep what they read; whatever changes the entry, and however, the next load reads it anew.
+TEST_F(EncryptedPrefsTest, ALoadAfterAnyChangeSeesTheStoreAsItIsNow) {
+    const auto load = [] { return EncryptedPrefs::LoadInt(KEY::POWER_LEVEL, 1); };
+    EXPECT_EQ(load(), 1);
+    EncryptedPrefs::SaveInt(KEY::POWER_LEVEL, 5);
+    EXPECT_EQ(load(), 5);
+    Store().SetString(E("POWER_LEVEL"), E("7"));  // written past the loads, as another writer would
+    EXPECT_EQ(load(), 7);
+    Store().DeleteKey(E("POWER_LEVEL"));
+    EXPECT_EQ(load(), 1);
+    EncryptedPrefs::SaveInt(KEY::POWER_LEVEL, 9);
+    EXPECT_EQ(load(), 9);
+    Store().DeleteAll();
+    EXPECT_EQ(load(), 1);
+    EncryptedPrefs::SaveInt(KEY::POWER_LEVEL, 3);
+    EXPECT_EQ(load(), 3);
+    // A fresh store (the device installed again) may sit where the last one was.
+    platform::UninstallDevice();
+    platform::DeviceOptions options;
+    options.inMemory = true;
+    options.assetRoot = DISKRIDER_ASSET_DIR;
+    platform::InstallHeadlessDevice(options);
+    EXPECT_EQ(load(), 1);
+    EncryptedPrefs::SaveInt(KEY::POWER_LEVEL, 4);
+    EXPECT_EQ(load(), 4);
+}
+
 TEST_F(EncryptedPrefsTest, HasKeyAndDeleteKeyWorkOnLogicalNames) {
     EXPECT_FALSE(EncryptedPrefs::HasKey("K"));
     EncryptedPrefs::SaveString("K", "v");

@@ -122,6 +122,28 @@ TEST_F(EngineTest, FindingByNamePathTagAndType) {
     EXPECT_EQ(root.FindChild("Canvas/hidden"), &hidden);  // relative paths see inactive children
 }
 
+// A creation hook that switches on another tree, in the middle of switching on its own, leaves
+// neither tree half made.
+TEST_F(EngineTest, ACreationHookThatSwitchesOnAnotherTreeLeavesBothWhole) {
+    struct SwitchesOn : Component {
+        GameObject* other = nullptr;
+        void OnCreate() override { other->SetActive(true); }
+    };
+    GameObject& b = engine.CreateObject("b");
+    b.SetActive(false);
+    Labelled(b, "b");
+    Labelled(engine.CreateObject("b1", &b), "b1");
+    GameObject& a = engine.CreateObject("a");
+    a.SetActive(false);
+    Labelled(a, "a");
+    auto switcher = std::make_unique<SwitchesOn>();
+    switcher->other = &b;
+    engine.CreateObject("a1", &a).AddComponent(std::move(switcher));
+    Labelled(engine.CreateObject("a2", &a), "a2");
+    a.SetActive(true);
+    EXPECT_EQ(Recorder::journal, (std::vector<std::string>{"a.create", "b.create", "b1.create", "a2.create"}));
+}
+
 TEST_F(EngineTest, InactiveObjectIsCreatedWhenFirstActivated) {
     GameObject& object = engine.CreateObject("later");
     object.SetActive(false);

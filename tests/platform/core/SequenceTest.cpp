@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/core/Engine.h"
 
 using namespace platform;
@@ -9,6 +13,7 @@ namespace {
 // Records the frame of each step of its sequences.
 struct Stepper : Component {
     std::vector<std::string> steps;
+    std::vector<const int*> homes;
 
     Sequence Waits(double seconds) {
         steps.push_back("begin@" + std::to_string(Engine::Current().FrameCount()));
@@ -23,6 +28,17 @@ struct Stepper : Component {
     Sequence Until(const bool* flag) {
         co_await WaitUntil([flag] { return *flag; });
         steps.push_back("flag@" + std::to_string(Engine::Current().FrameCount()));
+    }
+    // Holds a few hundred bytes of its own across waits; each copy must find them as it left them.
+    Sequence KeepsItsOwn(int seed, std::vector<int>* sums) {
+        int values[100];
+        for (int i = 0; i < 100; ++i) values[i] = seed * 1000 + i;
+        homes.push_back(values);  // known outside, so the values live in the frame across the waits
+        co_await NextFrame();
+        co_await WaitSeconds(0.05 * (seed % 4));
+        int sum = 0;
+        for (int i = 0; i < 100; ++i) sum += values[i] - seed * 1000;
+        sums->push_back(seed * 10000 + sum);
     }
     Sequence StopsItself() {
         steps.push_back("before");
@@ -116,6 +132,20 @@ TEST_F(SequenceTest, DelayedCallRunsOnceWhenItsTimeHasCome) {
     EXPECT_EQ(calls, 1);
     Frames(60);
     EXPECT_EQ(calls, 1);
+}
+
+// Sequence frames are kept and handed out again; hundreds alive at once, started in waves that
+// reuse what the last wave left, must never share memory.
+TEST_F(SequenceTest, ManySequencesAliveAtOnceEachKeepTheirOwnState) {
+    for (int wave = 0; wave < 3; ++wave) {
+        std::vector<int> sums;
+        for (int seed = 0; seed < 300; ++seed)
+            stepper.StartSequence("keep" + std::to_string(seed), stepper.KeepsItsOwn(seed, &sums));
+        Frames(30);
+        ASSERT_EQ(sums.size(), 300u) << "wave " << wave;
+        std::sort(sums.begin(), sums.end());
+        for (int seed = 0; seed < 300; ++seed) EXPECT_EQ(sums[static_cast<std::size_t>(seed)], seed * 10000 + 4950);
+    }
 }
 
 }  // namespace

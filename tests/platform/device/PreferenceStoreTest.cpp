@@ -57,6 +57,33 @@ TEST(PreferenceStoreMemory, KeepsEntriesByKindWithDefaults) {
     EXPECT_EQ(store->EntryCount(), 3u);
 }
 
+TEST(PreferenceStoreMemory, AnEntrysRevisionMovesOnlyWhenThatEntryChanges) {
+    auto store = PreferenceStore::InMemory();
+    auto other = PreferenceStore::InMemory();
+    EXPECT_NE(store->RevisionOf("level"), other->RevisionOf("level")) << "stores never share revisions";
+    struct Step {
+        const char* what;
+        void (*change)(PreferenceStore&);
+        bool moves;
+    };
+    const Step steps[] = {
+        {"set", [](PreferenceStore& s) { s.SetInt("level", 2); }, true},
+        {"set again", [](PreferenceStore& s) { s.SetString("level", "3"); }, true},
+        {"another key", [](PreferenceStore& s) { s.SetInt("money", 5); }, false},
+        {"save", [](PreferenceStore& s) { s.Save(); }, false},
+        {"read", [](PreferenceStore& s) { (void)s.GetInt("level"); }, false},
+        {"delete", [](PreferenceStore& s) { s.DeleteKey("level"); }, true},
+        {"delete what is gone", [](PreferenceStore& s) { s.DeleteKey("level"); }, false},
+        {"set once more", [](PreferenceStore& s) { s.SetInt("level", 1); }, true},
+        {"delete all", [](PreferenceStore& s) { s.DeleteAll(); }, true},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = store->RevisionOf("level");
+        step.change(*store);
+        EXPECT_EQ(store->RevisionOf("level") != before, step.moves) << step.what;
+    }
+}
+
 TEST_F(PreferenceStoreFile, SavedEntriesOfEveryKindSurviveReopening) {
     {
         auto store = Open();
