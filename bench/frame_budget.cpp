@@ -3,9 +3,13 @@
 // side by side in the same run, the same bodies, shapes, turns and forces stepped in Bullet alone, with
 // no engine around it. Prints both costs per frame and their ratio, the heap allocations in frames that
 // create and destroy nothing, and the peak memory of the headless game.
-//   bench_frame_budget [--frames N] [--repeat R]     (defaults: 1200 frames, the best of 5 repeats)
+//   bench_frame_budget [--frames N] [--repeat R] [--trace-allocations K]
+//   (defaults: 1200 frames, the best of 5 repeats; with K > 0, the allocations of the first game in those
+//   frames are gathered by call stack, and the K most frequent stacks printed)
 // Targets: the whole frame at most 1.3 times Bullet alone, 0 allocations in those frames, 20 MB peak.
 #include <btBulletDynamicsCommon.h>
+#include <cxxabi.h>
+#include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -73,6 +78,83 @@ double PeakMegabytes() {
     return 0;
 }
 
+// Where the allocations of one frame came from: their call stacks, kept in fixed storage since the
+// allocator itself must not allocate.
+class AllocationSampler {
+public:
+    static constexpr int kDepth = 24;
+    static constexpr int kPerFrame = 256;
+
+    static AllocationSampler& Instance() {
+        static AllocationSampler sampler;
+        return sampler;
+    }
+    void Install() {
+        void* warm[1];
+        ::backtrace(warm, 1);  // loads the unwinder now rather than inside an allocation
+        allocationHook = [] { Instance().Capture(); };
+    }
+    void BeginFrame() {
+        count_ = 0;
+        active_ = true;
+    }
+    // Keeps the frame's stacks when it was quiet; the folding allocates, so sampling pauses meanwhile.
+    void EndFrame(bool keep) {
+        active_ = false;
+        if (!keep) return;
+        for (int i = 0; i < std::min(count_, kPerFrame); ++i) {
+            const Stack& stack = stacks_[i];
+            ++folded_[std::vector<void*>(stack.frames + kSkipped, stack.frames + stack.depth)];
+        }
+    }
+    void Print(int top) const {
+        std::vector<std::pair<std::size_t, const std::vector<void*>*>> order;
+        for (const auto& [frames, count] : folded_) order.emplace_back(count, &frames);
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::printf("allocation stacks in quiet frames (%zu distinct):\n", order.size());
+        for (int i = 0; i < top && i < static_cast<int>(order.size()); ++i) {
+            std::printf("  %zu allocations from:\n", order[i].first);
+            const std::vector<void*>& frames = *order[i].second;
+            char** names = ::backtrace_symbols(frames.data(), static_cast<int>(frames.size()));
+            for (std::size_t f = 0; f < frames.size() && names; ++f) std::printf("    %s\n", Demangled(names[f]).c_str());
+            std::free(names);
+        }
+    }
+
+private:
+    static constexpr int kSkipped = 2;  // the sampler and the allocation hook
+    struct Stack {
+        void* frames[kDepth];
+        int depth = 0;
+    };
+    void Capture() {
+        if (!active_) return;
+        if (count_ < kPerFrame) {
+            Stack& stack = stacks_[count_];
+            stack.depth = std::max(kSkipped, ::backtrace(stack.frames, kDepth));
+        }
+        ++count_;
+    }
+    // "binary(mangled+0x12) [0x...]" becomes "demangled+0x12".
+    static std::string Demangled(const char* line) {
+        std::string text(line);
+        const std::size_t open = text.find('(');
+        const std::size_t plus = text.find('+', open);
+        if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return text;
+        const std::string mangled = text.substr(open + 1, plus - open - 1);
+        int status = 0;
+        char* plain = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+        std::string result = status == 0 && plain ? plain : mangled;
+        std::free(plain);
+        return result + text.substr(plus, text.find(')', plus) - plus);
+    }
+
+    Stack stacks_[kPerFrame];
+    int count_ = 0;
+    bool active_ = false;
+    std::map<std::vector<void*>, std::size_t> folded_;
+};
+
 struct GameFigures {
     double seconds = 0;
     int quietFrames = 0;  // frames in which no object came or went
@@ -83,7 +165,7 @@ struct GameFigures {
 
 // Plays the stage for `frames` frames, timing the frames and counting allocations.
 GameFigures PlayGame(int frames, const std::string& script,
-                     const platform::PhysicsWorld::StepObserver& observer) {
+                     const platform::PhysicsWorld::StepObserver& observer, bool sample = false) {
     auto app = StartRichestStage();
     if (observer) app->physics().SetStepObserver(observer);
     ScriptPlayer player(app->engine());
@@ -99,13 +181,16 @@ GameFigures PlayGame(int frames, const std::string& script,
         }
         const std::size_t objects = platform::ObjectSlots::LiveCount();
         const std::size_t allocated = allocations;
+        if (sample) AllocationSampler::Instance().BeginFrame();
         const auto start = Clock::now();
         app->Frame(kFrameTime);
         // The first frames start the scene's components and build the stage: start-up, not play.
         if (frame > kStartFrames)
             figures.seconds += std::chrono::duration<double>(Clock::now() - start).count();
         const std::size_t made = allocations - allocated;
-        if (platform::ObjectSlots::LiveCount() == objects && frame > kStartFrames) {
+        const bool quiet = platform::ObjectSlots::LiveCount() == objects && frame > kStartFrames;
+        if (sample) AllocationSampler::Instance().EndFrame(quiet);
+        if (quiet) {
             ++figures.quietFrames;
             figures.quietAllocations += made;
             figures.quietFramesAllocating += made > 0;
@@ -356,16 +441,22 @@ double ReplaySeconds(const Recording& recording) {
 int main(int argc, char** argv) {
     int frames = 1200;
     int repeat = 5;
+    int traceAllocations = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--trace-allocations") == 0) traceAllocations = std::max(0, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--repeat") == 0) repeat = std::max(1, std::atoi(argv[i + 1]));
     }
     const std::string script =
         ReadFile(std::string(DISKRIDER_TEST_DATA_DIR) + "/scripts/stage_3_full_stack.txt");
 
-    // The game first, in a fresh process, so the peak memory is the headless game's own.
-    GameFigures best = PlayGame(frames, script, {});
+    // The game first, in a fresh process, so the peak memory and the allocations are the headless
+    // game's own, with nothing kept from an earlier game.
+    if (traceAllocations > 0) AllocationSampler::Instance().Install();
+    const GameFigures first = PlayGame(frames, script, {}, traceAllocations > 0);
+    allocationHook = nullptr;
     const double peak = PeakMegabytes();
+    GameFigures best = first;
     for (int r = 1; r < repeat; ++r) {
         GameFigures again = PlayGame(frames, script, {});
         if (again.seconds < best.seconds) best = again;
@@ -390,9 +481,11 @@ int main(int argc, char** argv) {
     std::printf("  whole game   %8.1f us a frame (run %s)\n", gameFrame, best.won ? "won" : "not won");
     std::printf("  Bullet alone %8.1f us a frame\n", bulletFrame);
     std::printf("  ratio        %8.2f (target at most 1.30)\n", gameFrame / bulletFrame);
-    std::printf("  allocations  %zu in %d frames that made and destroyed no object (%d of them allocated)\n",
-                best.quietAllocations, best.quietFrames, best.quietFramesAllocating);
+    std::printf(
+        "  allocations  %zu in %d frames that made and destroyed no object (%d of them allocated), first game\n",
+        first.quietAllocations, first.quietFrames, first.quietFramesAllocating);
     std::printf("  peak memory  %.1f MB headless (target at most 20 MB)\n", peak);
+    if (traceAllocations > 0) AllocationSampler::Instance().Print(traceAllocations);
     std::filesystem::remove_all(DataFolder());
     return 0;
 }

@@ -42,8 +42,10 @@ public:
     // Hooks; each runs only while the component is enabled and its object is active.
     virtual void OnCreate() {}
     virtual void OnStart() {}
-    virtual void OnFrame() {}
-    virtual void OnPhysicsStep() {}
+    // The empty defaults of the two hooks the engine calls for every component, frame after frame, mark
+    // the component so that the engine passes it by from then on; an override never calls them.
+    virtual void OnFrame() { noFrameHook_ = true; }
+    virtual void OnPhysicsStep() { noPhysicsStepHook_ = true; }
     virtual void OnCollisionBegin(const Collision&) {}
     virtual void OnCollisionContinue(const Collision&) {}
     virtual void OnCollisionEnd(const Collision&) {}
@@ -72,6 +74,8 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
+    bool noFrameHook_ = false;
+    bool noPhysicsStepHook_ = false;
     std::size_t engineIndex_ = SIZE_MAX;
 };
 

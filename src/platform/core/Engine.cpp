@@ -94,7 +94,7 @@ void Engine::Frame(float deltaTime) {
     input_->FixFrame();
     for (EngineModule* module : modules_) module->InterfaceEventsStep();
     ForEachLiveComponent(true, [](Component& component) {
-        Guard(component, "OnFrame", [&] { component.OnFrame(); });
+        if (!component.noFrameHook_) Guard(component, "OnFrame", [&] { component.OnFrame(); });
     });
     scheduler_.ResumeSequences(frameCount_, gameTime_);
     scheduler_.RunDelayedCalls(frameCount_, gameTime_);
@@ -141,7 +141,8 @@ void Engine::RunPhysics(float deltaTime) {
     while (physicsTime_ + kTimeEpsilon >= Time::kFixedDeltaTime) {
         physicsTime_ -= Time::kFixedDeltaTime;
         ForEachLiveComponent(true, [](Component& component) {
-            Guard(component, "OnPhysicsStep", [&] { component.OnPhysicsStep(); });
+            if (!component.noPhysicsStepHook_)
+                Guard(component, "OnPhysicsStep", [&] { component.OnPhysicsStep(); });
         });
         for (EngineModule* module : modules_) module->PhysicsStep(Time::kFixedDeltaTime);
     }

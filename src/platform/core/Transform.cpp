@@ -30,6 +30,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(const Vec3& world) {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+    Changed();
 }
 
 Quat Transform::Rotation() const {
@@ -40,6 +41,7 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(const Quat& world) {
     const Transform* parent = Parent();
     localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    Changed();
 }
 
 Vec3 Transform::LossyScale() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -12,13 +14,25 @@ public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     const Vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& value) { localPosition_ = value; }
+    void SetLocalPosition(const Vec3& value) {
+        localPosition_ = value;
+        Changed();
+    }
     const Quat& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& value) { localRotation_ = glm::normalize(value); }
+    void SetLocalRotation(const Quat& value) {
+        localRotation_ = glm::normalize(value);
+        Changed();
+    }
     Vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) {
+        localRotation_ = EulerToQuat(degrees);
+        Changed();
+    }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& value) { localScale_ = value; }
+    void SetLocalScale(const Vec3& value) {
+        localScale_ = value;
+        Changed();
+    }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
@@ -46,11 +60,19 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform* Parent() const;
 
+    // The change notice: rises whenever the local pose is written or the object gets another parent, so
+    // a reader that kept it knows an unwritten pose without comparing it. Writing the same value counts.
+    std::uint32_t Revision() const { return revision_; }
+    void ParentChanged() { Changed(); }
+
 private:
+    void Changed() { ++revision_; }
+
     GameObject* owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    std::uint32_t revision_ = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/detail/BulletMemory.h"
 #include "platform/physics/detail/BulletScene.h"
 #include "platform/physics/detail/ContactTracker.h"
 
@@ -13,7 +14,10 @@ struct PhysicsWorld::Impl {
     StepObserver observer;
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() {
+    physics_detail::UseRecycledBulletMemory();
+    impl_ = std::make_unique<Impl>();
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

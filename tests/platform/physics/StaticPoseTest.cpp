@@ -43,6 +43,8 @@ TEST(PhysicsStaticPose, AStillWallIsSeenWhereverWhatPlacesItChanges) {
          }},
         {"its parent's scale", Vec3(0),
          [](WallScene& s) { s.holder.transform().SetLocalScale(Vec3(0.1f, 1, 1)); }},
+        {"its parent, its local pose kept", Vec3(0),
+         [](WallScene& s) { s.wall->SetParent(&s.Object("other holder", Vec3(-3.5f, 0, 0)), false); }},
         {"its box's centre", Vec3(0), [](WallScene& s) { s.wallBox->SetCenter(Vec3(-3.5f, 0, 0)); }},
         {"its box's size", Vec3(0), [](WallScene& s) { s.wallBox->SetSize(Vec3(7.5f, 1, 1)); }},
     };

@@ -6,8 +6,9 @@
 //   Reattach works out again each collider's role and body and each body's compound.
 // - A body's settings carry a revision that each setter bumps; a different revision applies them again,
 //   and a switch between kinematic and dynamic rebuilds the body.
-// - A static box or trigger keeps the inputs of its last pose (PoseSource); equal inputs skip the
-//   matrix work. A body's parts are compared with their last pose and a new size rebuilds the compound.
+// - A static box or trigger keeps the inputs of its last pose (PoseSource): its centre, size and the
+//   change notices (revisions) of the transforms above it; unchanged inputs skip the matrix work. A
+//   body's parts are compared with their last pose and a new size rebuilds the compound.
 // - Bullet asks about every pair at every step; once every pair has passed the rules and no rule has
 //   changed since (rulesHold), the answer is known without asking again.
 
@@ -38,7 +39,35 @@ bool TakesPart(const RigidBody* body) {
 // Deeper chains than this take the transform's own walks, one for each part of the pose.
 constexpr int kWorldBoxChain = 16;
 
-BoxPose WorldBox(const BoxCollider& collider) {
+}  // namespace
+
+// The world poses of the transforms above the boxes, kept through one pass over the boxes: nothing moves
+// during the pass, and boxes share parents (the disks of a stack), a few at a time.
+struct ParentPoses {
+    struct Pose {
+        const Transform* transform = nullptr;
+        Mat4 matrix{1.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+    };
+    std::array<Pose, 4> kept;
+    std::size_t next = 0;  // the one replaced next
+
+    Pose* Find(const Transform* transform) {
+        for (Pose& pose : kept)
+            if (pose.transform == transform) return &pose;
+        return nullptr;
+    }
+    Pose& Replace() {
+        Pose& pose = kept[next];
+        next = (next + 1) % kept.size();
+        return pose;
+    }
+};
+
+namespace {
+
+BoxPose WorldBox(const BoxCollider& collider, ParentPoses* parentPoses = nullptr) {
     const Transform& transform = collider.transform();
     // One walk up the parents gives the matrix, rotation and scale the transform's own accessors give,
     // by the very same operations from the root down.
@@ -53,16 +82,29 @@ BoxPose WorldBox(const BoxCollider& collider) {
         matrix = transform.LocalToWorld();
         rotation = transform.Rotation();
         scale = transform.LossyScale();
+    } else if (depth == 1) {
+        matrix = transform.LocalMatrix();
+        rotation = transform.LocalRotation();
+        scale = transform.LocalScale();
     } else {
-        const Transform& root = *chain[depth - 1];
-        matrix = root.LocalMatrix();
-        rotation = root.LocalRotation();
-        scale = root.LocalScale();
-        for (int i = depth - 2; i >= 0; --i) {
-            matrix = matrix * chain[i]->LocalMatrix();
-            rotation = glm::normalize(rotation * chain[i]->LocalRotation());
-            scale = scale * chain[i]->LocalScale();
+        ParentPoses::Pose* parent = parentPoses ? parentPoses->Find(chain[1]) : nullptr;
+        ParentPoses::Pose computed;
+        if (!parent) {
+            parent = parentPoses ? &parentPoses->Replace() : &computed;
+            const Transform& root = *chain[depth - 1];
+            parent->transform = chain[1];
+            parent->matrix = root.LocalMatrix();
+            parent->rotation = root.LocalRotation();
+            parent->scale = root.LocalScale();
+            for (int i = depth - 2; i >= 1; --i) {
+                parent->matrix = parent->matrix * chain[i]->LocalMatrix();
+                parent->rotation = glm::normalize(parent->rotation * chain[i]->LocalRotation());
+                parent->scale = parent->scale * chain[i]->LocalScale();
+            }
         }
+        matrix = parent->matrix * transform.LocalMatrix();
+        rotation = glm::normalize(parent->rotation * transform.LocalRotation());
+        scale = parent->scale * transform.LocalScale();
     }
     BoxPose pose;
     pose.position = Vec3(matrix * Vec4(collider.Center(), 1.0f));
@@ -291,17 +333,11 @@ void BulletScene::RemoveStandalone(ColliderEntry& entry) {
     entry.shape.reset();
 }
 
-void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider) {
+void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider, ParentPoses& parentPoses) {
     if (entry.object->getFriction() != collider.Friction()) entry.object->setFriction(collider.Friction());
-    // The same inputs give the same pose, whose outcome was settled when it was last computed. A box that
-    // moved at the last step will most likely move again, so its inputs are not compared but forgotten.
-    if (entry.moving) {
-        entry.source.Forget();
-    } else if (!entry.source.Update(collider)) {
-        return;
-    }
-    entry.moving = false;
-    const BoxPose pose = WorldBox(collider);
+    // The same inputs give the same pose, whose outcome was settled when it was last computed.
+    if (!entry.source.Update(collider)) return;
+    const BoxPose pose = WorldBox(collider, &parentPoses);
     if (!IsFinite(pose)) {
         if (!entry.reportedBadPose)
             Log::Error("physics: the box of '{}' has a pose that is not finite; its last good pose is kept",
@@ -311,7 +347,6 @@ void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collid
     }
     entry.reportedBadPose = false;
     if (pose == entry.pose) return;
-    entry.moving = true;
     if (pose.halfExtents != entry.pose.halfExtents) {
         RemoveStandalone(entry);
         AddStandalone(entry);
@@ -531,10 +566,11 @@ void BulletScene::Prepare() {
         if (settingsChanged) ApplySettings(entry);
         SyncBody(entry);
     }
+    ParentPoses parentPoses;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderEntry& entry = *colliders_[i];
         if (entry.role == Role::Static || entry.role == Role::Trigger)
-            SyncStandalone(entry, *liveColliders_[i]);
+            SyncStandalone(entry, *liveColliders_[i], parentPoses);
     }
     for (auto& entry : bodies_)
         if (entry->inWorld) ApplyMotion(*entry);

@@ -18,6 +18,7 @@ namespace platform::physics_detail {
 
 struct BodyEntry;
 struct ColliderEntry;
+struct ParentPoses;
 
 // What a Bullet object stands for; its user pointer points here.
 struct ObjectInfo {
@@ -42,7 +43,6 @@ struct ColliderEntry {
     Role role = Role::None;
     bool participating = false;
     bool reportedBadPose = false;
-    bool moving = false;        // a static box or trigger whose pose changed at the last step
     BodyEntry* body = nullptr;  // for triggers and body parts
     std::uint64_t id = 0;       // registration order, the key of deterministic contact order
     Handle<BoxCollider> collider;
@@ -114,7 +114,7 @@ private:
     BodyEntry* FindBody(GameObject& object);
     void AddStandalone(ColliderEntry& entry);
     void RemoveStandalone(ColliderEntry& entry);
-    void SyncStandalone(ColliderEntry& entry, const BoxCollider& collider);
+    void SyncStandalone(ColliderEntry& entry, const BoxCollider& collider, ParentPoses& parentPoses);
     // Fills liveColliders_ and liveBodies_; true when one joined or left the simulation or became a trigger
     // or a solid box.
     bool ResolveAll();

@@ -80,6 +80,15 @@ void ContactTracker::GatherByPoint(const btPersistentManifold& manifold) {
     }
 }
 
+ContactTracker::ContactTracker() {
+    for (Step& step : steps_) {
+        step.contacts.reserve(kPairsKept);
+        step.pairs.reserve(kPairsKept);
+    }
+    for (auto* list : {&order_, &begins_, &continues_, &ends_}) list->reserve(kPairsKept);
+    targets_.reserve(16);
+}
+
 void ContactTracker::Gather(BulletScene& scene) {
     steps_[current_].count = 0;
     btDispatcher& dispatcher = scene.Dispatcher();

@@ -22,6 +22,12 @@ struct ColliderEntry;
 
 class ContactTracker {
 public:
+    // Room for this many touching pairs at once is made up front, so that a scene's first crowded
+    // moments do not grow the lists in the middle of play.
+    static constexpr std::size_t kPairsKept = 128;
+
+    ContactTracker();
+
     // Reads the touching pairs of the step just simulated.
     void Gather(BulletScene& scene);
     // Compares them with the previous step's and calls the hooks, begins, then continues, then ends.

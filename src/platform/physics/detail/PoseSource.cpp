@@ -28,9 +28,10 @@ bool PoseSource::Update(const BoxCollider& collider) {
             return true;
         }
         Level& stored = levels_[level++];
-        changed |= Keep(stored.position, at->LocalPosition());
-        changed |= Keep(stored.rotation, at->LocalRotation());
-        changed |= Keep(stored.scale, at->LocalScale());
+        // A transform's revision rises with every write of its local pose and every new parent.
+        changed |= stored.transform != at || stored.revision != at->Revision();
+        stored.transform = at;
+        stored.revision = at->Revision();
     }
     changed |= level != depth_;
     depth_ = level;

@@ -3,17 +3,23 @@
 // What a box's world pose is made of. Internal to the physics module.
 
 #include <array>
+#include <cstdint>
 
 #include "platform/core/Math.h"
 #include "platform/physics/BoxCollider.h"
 
+namespace platform {
+class Transform;
+}
+
 namespace platform::physics_detail {
 
-// The collider's centre and size and the local poses of its object and the objects above it. The
-// world pose is a function of these alone, so equal inputs let a box that did not move skip the matrix work.
+// The collider's centre and size and the change notices of its object and the objects above it. The
+// world pose is a function of these alone, so unchanged inputs let a box that did not move skip the
+// matrix work.
 class PoseSource {
 public:
-    static constexpr int kMaxDepth = 4;
+    static constexpr int kMaxDepth = 8;
 
     // Stores the collider's current inputs; true when they differ from the stored ones, when none were
     // stored, and always for boxes nested deeper than kMaxDepth.
@@ -24,9 +30,8 @@ public:
 private:
     static constexpr int kUnknown = -1;
     struct Level {
-        Vec3 position{0};
-        Quat rotation{1, 0, 0, 0};
-        Vec3 scale{1};
+        const Transform* transform = nullptr;
+        std::uint32_t revision = 0;
     };
 
     Vec3 center_{0};
