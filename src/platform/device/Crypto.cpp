@@ -1,39 +1,106 @@
 #include "platform/device/Crypto.h"
 
+// OpenSSL's AES and SHA-1 functions, not its EVP ciphers and digests: the first of those sets up
+// OpenSSL's whole algorithm provider, which keeps about 2 MB of the library resident for the rest of the
+// game, while the two primitives need none of it. They are marked deprecated in OpenSSL 3 but stay supported.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/aes.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
-#include <memory>
 #include <stdexcept>
 
 namespace platform::crypto {
 namespace {
 
-struct ContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
-
-Context NewContext() {
-    Context context(EVP_CIPHER_CTX_new());
-    if (!context) throw std::bad_alloc();
-    return context;
-}
+constexpr std::size_t kSha1Size = SHA_DIGEST_LENGTH;
+constexpr std::size_t kSha1BlockSize = SHA_CBLOCK;
+using Digest = std::array<std::uint8_t, kSha1Size>;
 
 bool IsBase64Character(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
+// HMAC-SHA1 (RFC 2104) with the inner and outer key pads hashed once, so each PBKDF2 round costs two
+// digests of one block each.
+class HmacSha1 {
+public:
+    explicit HmacSha1(std::string_view key) {
+        std::array<std::uint8_t, kSha1BlockSize> block{};
+        if (key.size() > kSha1BlockSize) {
+            SHA1(reinterpret_cast<const unsigned char*>(key.data()), key.size(), block.data());
+        } else {
+            std::copy(key.begin(), key.end(), block.begin());
+        }
+        std::array<std::uint8_t, kSha1BlockSize> pad{};
+        for (std::size_t i = 0; i < pad.size(); ++i) pad[i] = block[i] ^ 0x36;
+        SHA1_Init(&inner_);
+        SHA1_Update(&inner_, pad.data(), pad.size());
+        for (std::size_t i = 0; i < pad.size(); ++i) pad[i] = block[i] ^ 0x5c;
+        SHA1_Init(&outer_);
+        SHA1_Update(&outer_, pad.data(), pad.size());
+        OPENSSL_cleanse(block.data(), block.size());
+        OPENSSL_cleanse(pad.data(), pad.size());
+    }
+    ~HmacSha1() {
+        OPENSSL_cleanse(&inner_, sizeof inner_);
+        OPENSSL_cleanse(&outer_, sizeof outer_);
+    }
+    HmacSha1(const HmacSha1&) = delete;
+    HmacSha1& operator=(const HmacSha1&) = delete;
+
+    // The MAC of the concatenation of the parts.
+    Digest Sign(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second = {}) const {
+        SHA_CTX context = inner_;
+        SHA1_Update(&context, first.data(), first.size());
+        SHA1_Update(&context, second.data(), second.size());
+        Digest digest{};
+        SHA1_Final(digest.data(), &context);
+        context = outer_;
+        SHA1_Update(&context, digest.data(), digest.size());
+        SHA1_Final(digest.data(), &context);
+        OPENSSL_cleanse(&context, sizeof context);
+        return digest;
+    }
+
+private:
+    SHA_CTX inner_{};
+    SHA_CTX outer_{};
+};
+
+// An AES key schedule that wipes its round keys when it goes.
+struct AesKey {
+    AES_KEY key{};
+    AesKey() = default;
+    ~AesKey() { OPENSSL_cleanse(&key, sizeof key); }
+    AesKey(const AesKey&) = delete;
+    AesKey& operator=(const AesKey&) = delete;
+};
+
 }  // namespace
 
 Bytes Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations, std::size_t length) {
-    Bytes output(length);
-    int ok =
-        PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                          iterations, EVP_sha1(), static_cast<int>(length), output.data());
-    if (ok != 1) throw std::runtime_error("PBKDF2 key derivation failed");
+    if (iterations <= 0) throw std::runtime_error("PBKDF2 key derivation failed");
+    const HmacSha1 mac(password);
+    Bytes output;
+    output.reserve(length);
+    for (std::uint32_t blockIndex = 1; output.size() < length; ++blockIndex) {
+        const std::array<std::uint8_t, 4> counter = {
+            static_cast<std::uint8_t>(blockIndex >> 24), static_cast<std::uint8_t>(blockIndex >> 16),
+            static_cast<std::uint8_t>(blockIndex >> 8), static_cast<std::uint8_t>(blockIndex)};
+        Digest round = mac.Sign(AsBytes(salt), counter);
+        Digest block = round;
+        for (int i = 1; i < iterations; ++i) {
+            round = mac.Sign(round);
+            for (std::size_t j = 0; j < block.size(); ++j) block[j] ^= round[j];
+        }
+        const std::size_t take = std::min(block.size(), length - output.size());
+        output.insert(output.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(take));
+        OPENSSL_cleanse(round.data(), round.size());
+        OPENSSL_cleanse(block.data(), block.size());
+    }
     return output;
 }
 
@@ -50,33 +117,35 @@ Aes256Cbc::~Aes256Cbc() {
 }
 
 Bytes Aes256Cbc::Encrypt(std::span<const std::uint8_t> plain) const {
-    Context context = NewContext();
-    if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1)
+    // PKCS#7: always 1 to 16 bytes of padding, each holding the count.
+    const std::size_t padding = kBlockSize - plain.size() % kBlockSize;
+    Bytes padded(plain.begin(), plain.end());
+    padded.insert(padded.end(), padding, static_cast<std::uint8_t>(padding));
+    AesKey aes;
+    if (AES_set_encrypt_key(key_.data(), kKeySize * 8, &aes.key) != 0)
         throw std::runtime_error("AES set-up failed");
-    Bytes out(plain.size() + kBlockSize);
-    int written = 0;
-    int last = 0;
-    if (EVP_EncryptUpdate(context.get(), out.data(), &written, plain.data(),
-                          static_cast<int>(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(context.get(), out.data() + written, &last) != 1)
-        throw std::runtime_error("AES enciphering failed");
-    out.resize(static_cast<std::size_t>(written + last));
+    std::array<std::uint8_t, kBlockSize> iv = iv_;
+    Bytes out(padded.size());
+    AES_cbc_encrypt(padded.data(), out.data(), padded.size(), &aes.key, iv.data(), AES_ENCRYPT);
+    OPENSSL_cleanse(padded.data(), padded.size());
     return out;
 }
 
 std::optional<Bytes> Aes256Cbc::Decrypt(std::span<const std::uint8_t> cipher) const {
     if (cipher.empty() || cipher.size() % kBlockSize != 0) return std::nullopt;
-    Context context = NewContext();
-    if (EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1)
+    AesKey aes;
+    if (AES_set_decrypt_key(key_.data(), kKeySize * 8, &aes.key) != 0) return std::nullopt;
+    std::array<std::uint8_t, kBlockSize> iv = iv_;
+    Bytes out(cipher.size());
+    AES_cbc_encrypt(cipher.data(), out.data(), cipher.size(), &aes.key, iv.data(), AES_DECRYPT);
+    const std::size_t padding = out.back();
+    if (padding == 0 || padding > kBlockSize ||
+        !std::all_of(out.end() - static_cast<std::ptrdiff_t>(padding), out.end(),
+                     [&](std::uint8_t byte) { return byte == padding; })) {
+        OPENSSL_cleanse(out.data(), out.size());
         return std::nullopt;
-    Bytes out(cipher.size() + kBlockSize);
-    int written = 0;
-    int last = 0;
-    if (EVP_DecryptUpdate(context.get(), out.data(), &written, cipher.data(),
-                          static_cast<int>(cipher.size())) != 1 ||
-        EVP_DecryptFinal_ex(context.get(), out.data() + written, &last) != 1)
-        return std::nullopt;
-    out.resize(static_cast<std::size_t>(written + last));
+    }
+    out.resize(out.size() - padding);
     return out;
 }
 

@@ -13,6 +13,13 @@ std::string Hex(const Bytes& bytes) {
     return text;
 }
 
+Bytes FromHex(std::string_view hex) {
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
 std::string Text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -53,6 +60,13 @@ TEST(Pbkdf2HmacSha1, MatchesTheRfc6070Vectors) {
     EXPECT_EQ(Hex(Pbkdf2HmacSha1("password", "salt", 1, 20)), "0c60c80f961f0e71f3a9b524af6012062fe037a6");
     EXPECT_EQ(Hex(Pbkdf2HmacSha1("password", "salt", 2, 20)), "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
     EXPECT_EQ(Hex(Pbkdf2HmacSha1("password", "salt", 4096, 20)), "4b007901b765489abead49d926f721d065a429c1");
+    // More than one digest of output, with a cut last block.
+    EXPECT_EQ(Hex(Pbkdf2HmacSha1("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25)),
+              "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
+    // A password longer than the digest's block is hashed first.
+    EXPECT_EQ(Hex(Pbkdf2HmacSha1(std::string(80, 'p'), "salt", 3, 45)),
+              "7bc2d93ae95f4d0d79de07ca183fbb3af2e838d6871788b9e5c9059f4c7b22907a9ddac2a484c0ede00781322f");
+    EXPECT_THROW(Pbkdf2HmacSha1("password", "salt", 0, 20), std::runtime_error);
 }
 
 class Aes : public ::testing::Test {
@@ -73,10 +87,23 @@ TEST_F(Aes, PadsToWholeBlocksAndRoundTrips) {
     }
 }
 
+TEST(Aes256CbcVector, MatchesTheStandardCbcVector) {
+    // The first block of the AES-256 CBC example; the second is the padding block.
+    Aes256Cbc cipher(FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4"),
+                     FromHex("000102030405060708090a0b0c0d0e0f"));
+    Bytes sealed = cipher.Encrypt(FromHex("6bc1bee22e409f96e93d7e117393172a"));
+    ASSERT_EQ(sealed.size(), 32u);
+    EXPECT_EQ(Hex(Bytes(sealed.begin(), sealed.begin() + 16)), "f58c4c04d6e5f1ba779eabfb5f7bfbd6");
+}
+
 TEST_F(Aes, RefusesPartialBlocksAndWrongPadding) {
     Bytes sealed = cipher.Encrypt(AsBytes("some text"));
     EXPECT_FALSE(cipher.Decrypt(Bytes(sealed.begin(), sealed.end() - 1)));
     EXPECT_FALSE(cipher.Decrypt(Bytes{}));
+    // A changed byte in the block before the last one lands in the padding count.
+    Bytes twoBlocks = cipher.Encrypt(Bytes(20, 'x'));
+    twoBlocks[15] ^= 0x80;
+    EXPECT_FALSE(cipher.Decrypt(twoBlocks));
     Aes256Cbc other(Bytes(32, 0x33), iv);
     auto wrongKey = other.Decrypt(sealed);
     EXPECT_TRUE(!wrongKey || *wrongKey != Bytes(AsBytes("some text").begin(), AsBytes("some text").end()));
