@@ -61,8 +61,9 @@ TEST(Pbkdf2HmacSha1, MatchesTheRfc6070Vectors) {
     EXPECT_EQ(Hex(Pbkdf2HmacSha1("password", "salt", 2, 20)), "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
     EXPECT_EQ(Hex(Pbkdf2HmacSha1("password", "salt", 4096, 20)), "4b007901b765489abead49d926f721d065a429c1");
     // More than one digest of output, with a cut last block.
-    EXPECT_EQ(Hex(Pbkdf2HmacSha1("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25)),
-              "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
+    EXPECT_EQ(
+        Hex(Pbkdf2HmacSha1("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25)),
+        "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
     // A password longer than the digest's block is hashed first.
     EXPECT_EQ(Hex(Pbkdf2HmacSha1(std::string(80, 'p'), "salt", 3, 45)),
               "7bc2d93ae95f4d0d79de07ca183fbb3af2e838d6871788b9e5c9059f4c7b22907a9ddac2a484c0ede00781322f");
