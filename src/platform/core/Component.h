@@ -77,6 +77,8 @@ private:
     bool noFrameHook_ = false;
     bool noPhysicsStepHook_ = false;
     std::size_t engineIndex_ = SIZE_MAX;
+    std::size_t frameHookIndex_ = SIZE_MAX;
+    std::size_t physicsStepHookIndex_ = SIZE_MAX;
 };
 
 }  // namespace platform

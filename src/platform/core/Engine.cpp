@@ -93,9 +93,8 @@ void Engine::Frame(float deltaTime) {
     RunPhysics(deltaTime);
     input_->FixFrame();
     for (EngineModule* module : modules_) module->InterfaceEventsStep();
-    ForEachLiveComponent(true, [](Component& component) {
-        if (!component.noFrameHook_) Guard(component, "OnFrame", [&] { component.OnFrame(); });
-    });
+    ForEachHooked(frameHooked_, &Component::frameHookIndex_, &Component::noFrameHook_,
+                  [](Component& component) { Guard(component, "OnFrame", [&] { component.OnFrame(); }); });
     scheduler_.ResumeSequences(frameCount_, gameTime_);
     scheduler_.RunDelayedCalls(frameCount_, gameTime_);
     for (EngineModule* module : modules_) module->TweensStep(deltaTime);
@@ -120,6 +119,28 @@ void Engine::ForEachLiveComponent(bool startedOnly, F&& visit) {
     }
 }
 
+// The started, live components of one hook list, in creation order; one whose hook turns out to be
+// the empty default leaves the list. A visit may destroy components, which empties their slots.
+template <class F>
+void Engine::ForEachHooked(std::vector<Component*>& hooked, std::size_t Component::*index,
+                           bool Component::*noHook, F&& visit) {
+    const std::size_t count = hooked.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = hooked[i];
+        if (!component || !component->started_ || component->*noHook) continue;
+        const GameObject& owner = *component->owner_;
+        if (!component->enabled_ || component->destroyPending_ || !owner.activeInHierarchy_ ||
+            owner.destroyPending_)
+            continue;
+        visit(*component);
+        if (hooked[i] == component && component->*noHook) {
+            hooked[i] = nullptr;
+            component->*index = SIZE_MAX;
+            componentsDirty_ = true;
+        }
+    }
+}
+
 void Engine::StartPending() {
     // Components created while starting are started in the same pass.
     for (std::size_t i = 0; i < toStart_.size(); ++i) {
@@ -140,10 +161,10 @@ void Engine::RunPhysics(float deltaTime) {
     physicsTime_ += deltaTime;
     while (physicsTime_ + kTimeEpsilon >= Time::kFixedDeltaTime) {
         physicsTime_ -= Time::kFixedDeltaTime;
-        ForEachLiveComponent(true, [](Component& component) {
-            if (!component.noPhysicsStepHook_)
-                Guard(component, "OnPhysicsStep", [&] { component.OnPhysicsStep(); });
-        });
+        ForEachHooked(physicsStepHooked_, &Component::physicsStepHookIndex_, &Component::noPhysicsStepHook_,
+                      [](Component& component) {
+                          Guard(component, "OnPhysicsStep", [&] { component.OnPhysicsStep(); });
+                      });
         for (EngineModule* module : modules_) module->PhysicsStep(Time::kFixedDeltaTime);
     }
 }
@@ -223,6 +244,10 @@ void Engine::RunCreate(Component& component) {
     component.created_ = true;
     component.engineIndex_ = components_.size();
     components_.push_back(&component);
+    component.frameHookIndex_ = frameHooked_.size();
+    frameHooked_.push_back(&component);
+    component.physicsStepHookIndex_ = physicsStepHooked_.size();
+    physicsStepHooked_.push_back(&component);
     toStart_.emplace_back(component);
     Handle<Component> handle(component);
     Guard(component, "OnCreate", [&] { component.OnCreate(); });
@@ -294,6 +319,14 @@ void Engine::ForgetComponent(Component& component) {
         componentsDirty_ = true;
     }
     component.engineIndex_ = SIZE_MAX;
+    for (auto [hooked, index] : {std::pair{&frameHooked_, &component.frameHookIndex_},
+                                 std::pair{&physicsStepHooked_, &component.physicsStepHookIndex_}}) {
+        if (*index < hooked->size() && (*hooked)[*index] == &component) {
+            (*hooked)[*index] = nullptr;
+            componentsDirty_ = true;
+        }
+        *index = SIZE_MAX;
+    }
 }
 
 std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
@@ -346,6 +379,16 @@ void Engine::CompactComponents() {
         components_[write++] = component;
     }
     components_.resize(write);
+    for (auto [hooked, index] : {std::pair{&frameHooked_, &Component::frameHookIndex_},
+                                 std::pair{&physicsStepHooked_, &Component::physicsStepHookIndex_}}) {
+        std::size_t kept = 0;
+        for (Component* component : *hooked) {
+            if (!component) continue;
+            component->*index = kept;
+            (*hooked)[kept++] = component;
+        }
+        hooked->resize(kept);
+    }
 }
 
 void Engine::EndOfFrame() {

@@ -122,6 +122,9 @@ private:
 
     template <class F>
     void ForEachLiveComponent(bool startedOnly, F&& visit);
+    template <class F>
+    void ForEachHooked(std::vector<Component*>& hooked, std::size_t Component::*index,
+                       bool Component::*noHook, F&& visit);
     void StartPending();
     void RunPhysics(float deltaTime);
     void EndOfFrame();
@@ -136,6 +139,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // created ones, in creation order; null where destroyed at once
+    // The created ones whose frame or physics-step hook is not known to be the empty default, in
+    // creation order, so each frame's visits pass by none of the many without one.
+    std::vector<Component*> frameHooked_;
+    std::vector<Component*> physicsStepHooked_;
     std::vector<Handle<Component>> toStart_;
     std::vector<Handle<GameObject>> pendingObjectDestroys_;
     std::vector<Handle<Component>> pendingComponentDestroys_;

@@ -89,6 +89,38 @@ TEST_F(EngineTest, ImmediateDestructionIsAtOnceAndSafeInsideAFrame) {
     EXPECT_EQ(std::count(Recorder::journal.begin(), Recorder::journal.end(), "victim.frame"), 0);
 }
 
+TEST_F(EngineTest, FrameHooksRunInCreationOrderThroughHooklessDisabledAndDestroyedComponents) {
+    struct Hookless : Component {};
+    struct Remover : Component {
+        Handle<GameObject> target;
+        void OnFrame() override {
+            if (target) DestroyImmediate(*target);
+        }
+    };
+    auto& remover = engine.CreateObject("remover").AddComponent<Remover>();
+    std::vector<Recorder*> recorders;
+    for (const char* label : {"a", "b", "c"}) {
+        GameObject& object = engine.CreateObject(label);
+        object.AddComponent<Hookless>();
+        recorders.push_back(&Labelled(object, label));
+    }
+    GameObject& victim = engine.CreateObject("victim");
+    Labelled(victim, "victim");
+    Recorder& b = *recorders[1];
+    b.SetEnabled(false);
+    Frame();  // the hookless ones leave the visits here
+    EXPECT_EQ(Recorder::journal.back(), "victim.frame");
+    Recorder::journal.clear();
+    remover.target = Handle<GameObject>(victim);
+    b.SetEnabled(true);
+    Frame();
+    Labelled(engine.CreateObject("d"), "d");
+    Frame();
+    EXPECT_EQ(Recorder::journal,
+              (std::vector<std::string>{"b.start", "victim.destroyed", "a.frame", "b.frame", "c.frame", "d.create",
+                                        "d.start", "a.frame", "b.frame", "c.frame", "d.frame"}));
+}
+
 TEST_F(EngineTest, AFailingHookIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Component {
         void OnFrame() override { throw DeadHandleError(); }
