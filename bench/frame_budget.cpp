@@ -3,9 +3,10 @@
 // side by side in the same run, the same bodies, shapes, turns and forces stepped in Bullet alone, with
 // no engine around it. Prints both costs per frame and their ratio, the heap allocations in frames that
 // create and destroy nothing, and the peak memory of the headless game.
-//   bench_frame_budget [--frames N] [--repeat R] [--trace-allocations K]
+//   bench_frame_budget [--frames N] [--repeat R] [--trace-allocations K] [--counters]
 //   (defaults: 1200 frames, the best of 5 repeats; with K > 0, the allocations of the first game in those
-//   frames are gathered by call stack, and the K most frequent stacks printed)
+//   frames are gathered by call stack, and the K most frequent stacks printed; --counters prints what
+//   the game's Bullet world and the replay's hold and do per step, side by side)
 // Targets: the whole frame at most 1.3 times Bullet alone, 0 allocations in those frames, 20 MB peak.
 #include <btBulletDynamicsCommon.h>
 #include <cxxabi.h>
@@ -24,6 +25,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "AppUtil.h"
@@ -220,6 +222,7 @@ struct Recipe {
     btVector3 angularFactor{1, 1, 1};
     btScalar linearDamping = 0, angularDamping = 0, friction = 0.5f, restitution = 0;
     int activation = ACTIVE_TAG;
+    int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;  // as the game's broadphase
 };
 
 // One object at one step: where it is, how it moves and what pushes it.
@@ -233,7 +236,14 @@ struct Recording {
     std::vector<Recipe> recipes;
     std::vector<std::vector<Sample>> steps;
     std::vector<float> dts;
+    // The pairs the game's world held before each step: the game's rules decide which objects meet (a
+    // body's trigger meets a floor although both are static to Bullet), so the replay admits the same.
+    std::vector<std::unordered_set<std::uint64_t>> pairs;
 };
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
+}
 
 Recipe RecipeOf(const btCollisionObject& object) {
     Recipe r;
@@ -241,6 +251,10 @@ Recipe RecipeOf(const btCollisionObject& object) {
     r.friction = object.getFriction();
     r.restitution = object.getRestitution();
     r.activation = object.getActivationState();
+    if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        r.group = proxy->m_collisionFilterGroup;
+        r.mask = proxy->m_collisionFilterMask;
+    }
     const btCollisionShape* shape = object.getCollisionShape();
     if (shape->isCompound()) {
         r.compound = true;
@@ -266,11 +280,60 @@ Recipe RecipeOf(const btCollisionObject& object) {
     return r;
 }
 
+// What one Bullet world holds and does at a step, summed over the steps, so the game's world and the
+// replay's can be set side by side: the objects whose bounds the step refreshes (the awake ones), the
+// pairs in the broadphase and the contact manifolds, all taken just before the step.
+struct WorldCounters {
+    std::uint64_t steps = 0, objects = 0, awake = 0, awakeStatic = 0, rigid = 0, kinematic = 0;
+    std::uint64_t pairs = 0, manifolds = 0, touching = 0, contacts = 0, staticPairs = 0;
+
+    void Take(const btDiscreteDynamicsWorld& world) {
+        ++steps;
+        const btCollisionObjectArray& all = world.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) {
+            const btCollisionObject* object = all[i];
+            ++objects;
+            awake += object->isActive();
+            awakeStatic += object->isActive() && object->isStaticObject();
+            rigid += btRigidBody::upcast(object) != nullptr;
+            kinematic += object->isKinematicObject();
+        }
+        auto& cache = *const_cast<btDiscreteDynamicsWorld&>(world).getPairCache();
+        pairs += static_cast<std::uint64_t>(cache.getNumOverlappingPairs());
+        const btBroadphasePairArray& held = cache.getOverlappingPairArray();
+        for (int i = 0; i < held.size(); ++i) {
+            const auto* a = static_cast<const btCollisionObject*>(held[i].m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(held[i].m_pProxy1->m_clientObject);
+            staticPairs += a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject();
+        }
+        const btDispatcher& dispatcher = *world.getDispatcher();
+        manifolds += static_cast<std::uint64_t>(dispatcher.getNumManifolds());
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const int points = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i)->getNumContacts();
+            touching += points > 0;
+            contacts += static_cast<std::uint64_t>(points);
+        }
+    }
+    void Print(const char* name) const {
+        const double n = steps ? static_cast<double>(steps) : 1.0;
+        std::printf(
+            "  %-12s per step: %.1f objects, %.1f awake (bounds refreshed; %.1f of them static), %.1f rigid, "
+            "%.1f kinematic, %.1f pairs (%.1f of two static or kinematic), %.1f manifolds, %.1f touching, "
+            "%.1f contact points\n",
+            name, objects / n, awake / n, awakeStatic / n, rigid / n, kinematic / n, pairs / n, staticPairs / n,
+            manifolds / n, touching / n, contacts / n);
+    }
+};
+
+WorldCounters gameCounters, replayCounters;
+bool takeCounters = false;
+
 // Records every object of the seam's world before each step; an object is known by its address while
 // it stays in the world.
 class Recorder {
 public:
     void operator()(const btDiscreteDynamicsWorld& world, float dt) {
+        if (takeCounters) gameCounters.Take(world);
         std::unordered_map<const btCollisionObject*, std::uint32_t> present;
         std::vector<Sample> step;
         const btCollisionObjectArray& objects = world.getCollisionObjectArray();
@@ -294,6 +357,14 @@ public:
             }
             step.push_back(sample);
         }
+        auto& cache = *const_cast<btDiscreteDynamicsWorld&>(world).getPairCache();
+        const btBroadphasePairArray& held = cache.getOverlappingPairArray();
+        std::unordered_set<std::uint64_t>& pairs = recording.pairs.emplace_back();
+        for (int i = 0; i < held.size(); ++i) {
+            const auto* a = static_cast<const btCollisionObject*>(held[i].m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(held[i].m_pProxy1->m_clientObject);
+            pairs.insert(PairKey(present.at(a), present.at(b)));
+        }
         live_ = std::move(present);
         recording.steps.push_back(std::move(step));
         recording.dts.push_back(dt);
@@ -312,13 +383,14 @@ public:
         pools.m_defaultMaxPersistentManifoldPoolSize = 256;
         pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
         configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-        dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+        dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
         broadphase_ = std::make_unique<btDbvtBroadphase>();
         solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
         world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                            solver_.get(), configuration_.get());
         world_->setGravity(btVector3(0, platform::PhysicsWorld::kGravity, 0));
         world_->setForceUpdateAllAabbs(false);
+        world_->getPairCache()->setOverlapFilterCallback(&filter_);
         made_.resize(recording.recipes.size());
     }
     ~Replay() {
@@ -328,6 +400,7 @@ public:
 
     void Step(std::size_t index) {
         ++generation_;
+        filter_.step = index;
         for (const Sample& sample : recording_.steps[index]) {
             Made& made = made_[sample.recipe];
             if (!made.object) Make(sample);
@@ -345,10 +418,32 @@ public:
             }
         }
         std::erase_if(live_, [&](std::uint32_t i) { return !made_[i].inWorld; });
+        if (takeCounters) replayCounters.Take(*world_);
         world_->stepSimulation(recording_.dts[index], 0, recording_.dts[index]);
     }
 
 private:
+    // Objects meet where the game's did: a pair made during a step is one the game held after it.
+    struct Filter : btOverlapFilterCallback {
+        explicit Filter(const Recording& recording) : recording(recording) {}
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            const auto* first = static_cast<const btCollisionObject*>(a->m_clientObject);
+            const auto* second = static_cast<const btCollisionObject*>(b->m_clientObject);
+            const std::uint64_t key = PairKey(static_cast<std::uint32_t>(first->getUserIndex()),
+                                              static_cast<std::uint32_t>(second->getUserIndex()));
+            const std::size_t after = std::min(step + 1, recording.pairs.size() - 1);
+            return recording.pairs[after].count(key) > 0 || recording.pairs[step].count(key) > 0;
+        }
+        const Recording& recording;
+        std::size_t step = 0;
+    };
+    // Every pair held is worked out, as in the game, where a body's trigger and a floor both sleep to
+    // Bullet (Bullet's own test skips a pair of two sleeping objects).
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
+    };
+
     struct Made {
         std::vector<std::unique_ptr<btBoxShape>> boxes;
         std::unique_ptr<btCompoundShape> compound;
@@ -384,7 +479,8 @@ private:
             body->setFriction(r.friction);
             body->setRestitution(r.restitution);
             body->setActivationState(r.activation);
-            world_->addRigidBody(body.get());
+            body->setUserIndex(static_cast<int>(sample.recipe));
+            world_->addRigidBody(body.get(), r.group, r.mask);
             body->setGravity(r.gravity);
             made.object = std::move(body);
         } else {
@@ -394,7 +490,8 @@ private:
             made.object->setCollisionFlags(r.flags);
             made.object->setFriction(r.friction);
             made.object->setActivationState(ISLAND_SLEEPING);
-            world_->addCollisionObject(made.object.get());
+            made.object->setUserIndex(static_cast<int>(sample.recipe));
+            world_->addCollisionObject(made.object.get(), r.group, r.mask);
         }
         made.inWorld = true;
         live_.push_back(sample.recipe);
@@ -419,8 +516,9 @@ private:
     }
 
     const Recording& recording_;
+    Filter filter_{recording_};
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -442,7 +540,9 @@ int main(int argc, char** argv) {
     int frames = 1200;
     int repeat = 5;
     int traceAllocations = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--counters") == 0) takeCounters = true;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--trace-allocations") == 0) traceAllocations = std::max(0, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--repeat") == 0) repeat = std::max(1, std::atoi(argv[i + 1]));
@@ -466,6 +566,8 @@ int main(int argc, char** argv) {
     PlayGame(frames, script, std::ref(recorder));
     const Recording& recording = recorder.recording;
     double bullet = ReplaySeconds(recording);
+    const bool counted = takeCounters;
+    takeCounters = false;  // one replay's worth, as one game's
     for (int r = 1; r < repeat; ++r) bullet = std::min(bullet, ReplaySeconds(recording));
 
     std::size_t samples = 0;
@@ -485,6 +587,10 @@ int main(int argc, char** argv) {
         "  allocations  %zu in %d frames that made and destroyed no object (%d of them allocated), first game\n",
         first.quietAllocations, first.quietFrames, first.quietFramesAllocating);
     std::printf("  peak memory  %.1f MB headless (target at most 20 MB)\n", peak);
+    if (counted) {
+        gameCounters.Print("game");
+        replayCounters.Print("Bullet alone");
+    }
     if (traceAllocations > 0) AllocationSampler::Instance().Print(traceAllocations);
     std::filesystem::remove_all(DataFolder());
     return 0;
