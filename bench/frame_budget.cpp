@@ -222,7 +222,9 @@ struct Recipe {
     btVector3 angularFactor{1, 1, 1};
     btScalar linearDamping = 0, angularDamping = 0, friction = 0.5f, restitution = 0;
     int activation = ACTIVE_TAG;
-    int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;  // as the game's broadphase
+    // The broadphase group and mask the game's world gave it.
+    int group = btBroadphaseProxy::DefaultFilter;
+    int mask = btBroadphaseProxy::AllFilter;
 };
 
 // One object at one step: where it is, how it moves and what pushes it.
@@ -309,7 +311,8 @@ struct WorldCounters {
         const btDispatcher& dispatcher = *world.getDispatcher();
         manifolds += static_cast<std::uint64_t>(dispatcher.getNumManifolds());
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            const int points = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i)->getNumContacts();
+            const int points =
+                const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i)->getNumContacts();
             touching += points > 0;
             contacts += static_cast<std::uint64_t>(points);
         }
@@ -320,8 +323,8 @@ struct WorldCounters {
             "  %-12s per step: %.1f objects, %.1f awake (bounds refreshed; %.1f of them static), %.1f rigid, "
             "%.1f kinematic, %.1f pairs (%.1f of two static or kinematic), %.1f manifolds, %.1f touching, "
             "%.1f contact points\n",
-            name, objects / n, awake / n, awakeStatic / n, rigid / n, kinematic / n, pairs / n, staticPairs / n,
-            manifolds / n, touching / n, contacts / n);
+            name, objects / n, awake / n, awakeStatic / n, rigid / n, kinematic / n, pairs / n,
+            staticPairs / n, manifolds / n, touching / n, contacts / n);
     }
 };
 
