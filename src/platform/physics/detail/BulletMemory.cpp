@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +10,33 @@
 #include <mutex>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DISKRIDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DISKRIDER_ASAN 1
+#endif
+#endif
+#ifdef DISKRIDER_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace platform::physics_detail {
 namespace {
+
+// Free blocks and the arena's unused space are poisoned under AddressSanitizer, so Bullet touching
+// memory it gave back is still reported although the memory never returns to the heap.
+void Poison([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t bytes) {
+#ifdef DISKRIDER_ASAN
+    ASAN_POISON_MEMORY_REGION(memory, bytes);
+#endif
+}
+
+void Unpoison([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t bytes) {
+#ifdef DISKRIDER_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
+#endif
+}
 
 // Every block starts with a header that names its size class. The mark sits where the C allocator
 // keeps a chunk's size, whose bit 3 is never set, so a block from before the recycler took over is
@@ -20,8 +46,69 @@ struct alignas(16) Header {
     std::uint64_t mark;
 };
 constexpr std::uint64_t kMark = 0x5265637963cb1e08ull;
+
+// Size classes: steps of 32 bytes up to 2 KB (contact pairs, nodes, manifolds), then four a doubling
+// up to 1 MB (Bullet's growing arrays: pair tables, manifold lists, solver pools). Bullet adds a few
+// bytes of its own to each array it grows, so classes between the powers of two keep the rounding small.
 constexpr std::size_t kStep = 32;
-constexpr std::size_t kClasses = 64;  // blocks up to 2 KB are recycled; larger ones go to the heap each time
+constexpr std::size_t kSmallClasses = 64;
+constexpr std::size_t kSmallLimit = kStep * kSmallClasses;
+constexpr std::size_t kPerDoubling = 4;
+constexpr std::size_t kDoublings = 9;
+constexpr std::size_t kClasses = kSmallClasses + kPerDoubling * kDoublings;  // the last class, 1 MB
+constexpr std::size_t kNoClass = kClasses + 1;  // larger blocks go to the heap each time
+
+std::size_t ClassOf(std::size_t size) {
+    if (size <= kSmallLimit) return std::max<std::size_t>(1, (size + kStep - 1) / kStep);
+    std::size_t base = kSmallLimit;
+    std::size_t doubling = 0;
+    while (size > 2 * base) {
+        base *= 2;
+        ++doubling;
+    }
+    if (doubling >= kDoublings) return kNoClass;
+    const std::size_t quarter = base / kPerDoubling;
+    return kSmallClasses + doubling * kPerDoubling + (size - base + quarter - 1) / quarter;
+}
+
+std::size_t BytesOf(std::size_t sizeClass) {
+    if (sizeClass <= kSmallClasses) return sizeClass * kStep;
+    const std::size_t doubling = (sizeClass - kSmallClasses - 1) / kPerDoubling;
+    const std::size_t quarters = (sizeClass - kSmallClasses - 1) % kPerDoubling + 1;
+    const std::size_t base = kSmallLimit << doubling;
+    return base + quarters * (base / kPerDoubling);
+}
+
+// Blocks are carved from large chunks; a chunk is never given back, like the free lists. The first is
+// reserved when the recycler is made, before the first world, so a running stage's first growths take
+// no heap memory; its pages count toward resident memory only once a block is carved there.
+constexpr std::size_t kChunkBytes = 4 * 1024 * 1024;
+
+class Arena {
+public:
+    Arena() { AddChunk(kChunkBytes); }
+
+    void* Carve(std::size_t bytes) {
+        if (bytes > left_) AddChunk(std::max(bytes, kChunkBytes));
+        std::byte* block = next_;
+        next_ += bytes;
+        left_ -= bytes;
+        Unpoison(block, bytes);
+        return block;
+    }
+
+private:
+    // The rest of the chunk before stays unused: blocks are kept by class, never split.
+    void AddChunk(std::size_t bytes) {
+        static_assert(alignof(Header) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        next_ = static_cast<std::byte*>(::operator new(bytes));
+        left_ = bytes;
+        Poison(next_, left_);
+    }
+
+    std::byte* next_ = nullptr;
+    std::size_t left_ = 0;
+};
 
 struct FreeBlock {
     FreeBlock* next;
@@ -30,18 +117,25 @@ struct FreeBlock {
 class Recycler {
 public:
     void* Allocate(std::size_t size) {
-        const std::size_t sizeClass = (size + kStep - 1) / kStep;
-        if (sizeClass < kClasses) {
-            std::lock_guard lock(mutex_);
-            if (FreeBlock* block = free_[sizeClass]) {
-                free_[sizeClass] = block->next;
-                return block;
-            }
+        const std::size_t sizeClass = ClassOf(size);
+        if (sizeClass == kNoClass) {
+            auto* header = static_cast<Header*>(::operator new(sizeof(Header) + size));
+            *header = {kNoClass, kMark};
+            return header + 1;
         }
-        const std::size_t bytes = sizeClass < kClasses ? sizeClass * kStep : size;
-        auto* header = static_cast<Header*>(::operator new(sizeof(Header) + bytes));
-        header->sizeClass = sizeClass;
-        header->mark = kMark;
+        std::lock_guard lock(mutex_);
+        // The class's bytes past the size asked for stay closed; the link of the free list always fits.
+        const std::size_t open = std::max(size, sizeof(FreeBlock));
+        if (FreeBlock* block = free_[sizeClass]) {
+            Unpoison(block, sizeof(FreeBlock));
+            free_[sizeClass] = block->next;
+            Unpoison(block, open);
+            return block;
+        }
+        auto* header = static_cast<Header*>(arena_.Carve(sizeof(Header) + BytesOf(sizeClass)));
+        *header = {sizeClass, kMark};
+        Poison(header + 1, BytesOf(sizeClass));
+        Unpoison(header + 1, open);
         return header + 1;
     }
 
@@ -52,19 +146,22 @@ public:
             std::free(memory);
             return;
         }
-        if (header->sizeClass >= kClasses) {
+        if (header->sizeClass == kNoClass) {
             ::operator delete(header);
             return;
         }
         std::lock_guard lock(mutex_);
+        // A block freed twice is closed already, so the link written here is reported.
         auto* block = static_cast<FreeBlock*>(memory);
         block->next = free_[header->sizeClass];
         free_[header->sizeClass] = block;
+        Poison(memory, BytesOf(header->sizeClass));
     }
 
 private:
     std::mutex mutex_;
-    std::array<FreeBlock*, kClasses> free_{};
+    Arena arena_;
+    std::array<FreeBlock*, kClasses + 1> free_{};
 };
 
 // Never destroyed: Bullet objects held by statics may be freed after main returns.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -211,6 +212,7 @@ BulletScene::BulletScene()
     // Only moving objects get their bounding boxes refreshed at each step; a static box or trigger is
     // refreshed when it is put in place (AddStandalone, SyncStandalone).
     world_->setForceUpdateAllAabbs(false);
+    boxesScratch_.reserve(BodyEntry::kReservedBoxes);
 }
 
 BulletScene::~BulletScene() {
@@ -388,14 +390,18 @@ void BulletScene::RebuildBody(BodyEntry& entry) {
         transform.SetRotation(rotation);
     }
 
-    std::vector<std::unique_ptr<btBoxShape>> boxes;
+    // The new boxes gather in the scene's list and then move to the entry's own, once the compound that
+    // held the old ones is gone: both lists keep their room, so a rebuild with no more parts than either
+    // has held takes no heap memory.
+    boxesScratch_.clear();
     std::unique_ptr<btCompoundShape> compound;
     if (!entry.parts.empty()) {
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(entry.parts.size()));
         for (ColliderEntry* part : entry.parts) {
             part->pose = PartPose(*part->collider.Get(), position, rotation);
-            boxes.push_back(MakeBox(part->pose.halfExtents));
-            compound->addChildShape(ToBullet(part->pose.position, part->pose.rotation), boxes.back().get());
+            boxesScratch_.push_back(MakeBox(part->pose.halfExtents));
+            compound->addChildShape(ToBullet(part->pose.position, part->pose.rotation),
+                                    boxesScratch_.back().get());
         }
     }
     btCollisionShape* shape = compound ? static_cast<btCollisionShape*>(compound.get()) : emptyShape_.get();
@@ -413,7 +419,9 @@ void BulletScene::RebuildBody(BodyEntry& entry) {
     }
     // The body left the world above, so the old shapes are no longer referenced.
     entry.compound = std::move(compound);
-    entry.boxes = std::move(boxes);
+    entry.boxes.assign(std::make_move_iterator(boxesScratch_.begin()),
+                       std::make_move_iterator(boxesScratch_.end()));
+    boxesScratch_.clear();
     entry.rigid->setFriction(BodyFriction(entry));
 
     const btTransform pose = ToBullet(position, rotation);

@@ -57,6 +57,10 @@ struct ColliderEntry {
 };
 
 struct BodyEntry {
+    // Room for the boxes of most bodies, taken when the body is added, so rebuilding it in play takes none.
+    static constexpr std::size_t kReservedBoxes = 8;
+    BodyEntry() { boxes.reserve(kReservedBoxes); }
+
     ObjectInfo info;
     bool kinematic = false;
     bool participating = false;
@@ -135,6 +139,7 @@ private:
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<ColliderEntry*> partsScratch_;
+    std::vector<std::unique_ptr<btBoxShape>> boxesScratch_;  // a body's new boxes while it is rebuilt
     // The components behind colliders_ and bodies_, resolved once per step: nothing in Prepare destroys one.
     std::vector<BoxCollider*> liveColliders_;
     std::vector<RigidBody*> liveBodies_;
