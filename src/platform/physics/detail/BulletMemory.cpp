@@ -61,14 +61,12 @@ constexpr std::size_t kNoClass = kClasses + 1;  // larger blocks go to the heap 
 std::size_t ClassOf(std::size_t size) {
     if (size <= kSmallLimit) return std::max<std::size_t>(1, (size + kStep - 1) / kStep);
     std::size_t base = kSmallLimit;
-    std::size_t doubling = 0;
-    while (size > 2 * base) {
-        base *= 2;
-        ++doubling;
+    for (std::size_t doubling = 0; doubling < kDoublings; ++doubling, base *= 2) {
+        if (size > 2 * base) continue;
+        const std::size_t quarter = base / kPerDoubling;
+        return kSmallClasses + doubling * kPerDoubling + (size - base + quarter - 1) / quarter;
     }
-    if (doubling >= kDoublings) return kNoClass;
-    const std::size_t quarter = base / kPerDoubling;
-    return kSmallClasses + doubling * kPerDoubling + (size - base + quarter - 1) / quarter;
+    return kNoClass;
 }
 
 std::size_t BytesOf(std::size_t sizeClass) {
