@@ -13,7 +13,8 @@ void CoinController::OnStart() {
 }
 
 void CoinController::OnFrame() {
-    if (!isCorrected) transform().Rotate(TURN_PER_FRAME);
+    static const platform::Quat turn = platform::EulerToQuat(TURN_PER_FRAME);  // the same turn every frame
+    if (!isCorrected) transform().Rotate(turn);
 }
 
 void CoinController::OnTriggerBegin(platform::Collider& other) {

@@ -11,15 +11,36 @@ Transform* Transform::Parent() const {
     return parent ? &parent->transform() : nullptr;
 }
 
+void Transform::WorldChanged() {
+    ++worldRevision_;
+    // A transform keeps a world value only after its parent kept the same one, so when nothing is kept
+    // here nothing is kept below either: nobody has read a world pose under here since the last change,
+    // whose notice reached every transform below.
+    const bool keptAny = worldMatrixKept_ || rotationKept_ || scaleKept_;
+    worldMatrixKept_ = false;
+    rotationKept_ = false;
+    scaleKept_ = false;
+    if (!keptAny) return;
+    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) owner_->Child(i).transform().WorldChanged();
+}
+
 Mat4 Transform::LocalMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    if (!localMatrixKept_) {
+        Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+        m *= glm::mat4_cast(localRotation_);
+        localMatrix_ = glm::scale(m, localScale_);
+        localMatrixKept_ = true;
+    }
+    return localMatrix_;
 }
 
 Mat4 Transform::LocalToWorld() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    if (!worldMatrixKept_) {
+        const Transform* parent = Parent();
+        worldMatrix_ = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        worldMatrixKept_ = true;
+    }
+    return worldMatrix_;
 }
 
 Vec3 Transform::Position() const {
@@ -34,8 +55,12 @@ void Transform::SetPosition(const Vec3& world) {
 }
 
 Quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+    if (!rotationKept_) {
+        const Transform* parent = Parent();
+        rotation_ = parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+        rotationKept_ = true;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -45,8 +70,12 @@ void Transform::SetRotation(const Quat& world) {
 }
 
 Vec3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LossyScale() * localScale_ : localScale_;
+    if (!scaleKept_) {
+        const Transform* parent = Parent();
+        lossyScale_ = parent ? parent->LossyScale() * localScale_ : localScale_;
+        scaleKept_ = true;
+    }
+    return lossyScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }

@@ -14,7 +14,10 @@ std::string Describe(const BoxCollider& collider, bool created) {
 }  // namespace
 
 // The physics world sees the switch at its next step.
-void BoxCollider::SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+void BoxCollider::SetIsTrigger(bool trigger) {
+    if (trigger != isTrigger_) StateChanged();
+    isTrigger_ = trigger;
+}
 
 void BoxCollider::SetCenter(const Vec3& center) {
     if (!IsFinite(center)) {

@@ -14,8 +14,6 @@
 
 #include "platform/physics/detail/BulletScene.h"
 
-#include <array>
-
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +25,7 @@
 namespace platform::physics_detail {
 namespace {
 
+constexpr std::size_t kPartsReserved = 16;
 
 // Takes part in the simulation: the one rule for colliders and for bodies.
 bool TakesPart(const BoxCollider* collider) {
@@ -36,82 +35,17 @@ bool TakesPart(const RigidBody* body) {
     return body && body->gameObject().ActiveInHierarchy() && !body->IsBeingDestroyed();
 }
 
-// Deeper chains than this take the transform's own walks, one for each part of the pose.
-constexpr int kWorldBoxChain = 16;
-
-}  // namespace
-
-// The world poses of the transforms above the boxes, kept through one pass over the boxes: nothing moves
-// during the pass, and boxes share parents (the disks of a stack), a few at a time.
-struct ParentPoses {
-    struct Pose {
-        const Transform* transform = nullptr;
-        Mat4 matrix{1.0f};
-        Quat rotation{1, 0, 0, 0};
-        Vec3 scale{1};
-    };
-    std::array<Pose, 4> kept;
-    std::size_t next = 0;  // the one replaced next
-
-    Pose* Find(const Transform* transform) {
-        for (Pose& pose : kept)
-            if (pose.transform == transform) return &pose;
-        return nullptr;
-    }
-    Pose& Replace() {
-        Pose& pose = kept[next];
-        next = (next + 1) % kept.size();
-        return pose;
-    }
-};
-
-namespace {
-
-BoxPose WorldBox(const BoxCollider& collider, ParentPoses* parentPoses = nullptr) {
+// The transform keeps its world matrix, rotation and scale until something above or at it moves, so
+// boxes under one parent (the disks of a stack) share the parent's work.
+BoxPose WorldBox(const BoxCollider& collider) {
     const Transform& transform = collider.transform();
-    // One walk up the parents gives the matrix, rotation and scale the transform's own accessors give,
-    // by the very same operations from the root down.
-    std::array<const Transform*, kWorldBoxChain> chain;
-    int depth = 0;
-    const Transform* at = &transform;
-    for (; at && depth < kWorldBoxChain; at = at->Parent()) chain[depth++] = at;
-    Mat4 matrix;
-    Quat rotation;
-    Vec3 scale;
-    if (at) {
-        matrix = transform.LocalToWorld();
-        rotation = transform.Rotation();
-        scale = transform.LossyScale();
-    } else if (depth == 1) {
-        matrix = transform.LocalMatrix();
-        rotation = transform.LocalRotation();
-        scale = transform.LocalScale();
-    } else {
-        ParentPoses::Pose* parent = parentPoses ? parentPoses->Find(chain[1]) : nullptr;
-        ParentPoses::Pose computed;
-        if (!parent) {
-            parent = parentPoses ? &parentPoses->Replace() : &computed;
-            const Transform& root = *chain[depth - 1];
-            parent->transform = chain[1];
-            parent->matrix = root.LocalMatrix();
-            parent->rotation = root.LocalRotation();
-            parent->scale = root.LocalScale();
-            for (int i = depth - 2; i >= 1; --i) {
-                parent->matrix = parent->matrix * chain[i]->LocalMatrix();
-                parent->rotation = glm::normalize(parent->rotation * chain[i]->LocalRotation());
-                parent->scale = parent->scale * chain[i]->LocalScale();
-            }
-        }
-        matrix = parent->matrix * transform.LocalMatrix();
-        rotation = glm::normalize(parent->rotation * transform.LocalRotation());
-        scale = parent->scale * transform.LocalScale();
-    }
+    const Mat4 matrix = transform.LocalToWorld();
     BoxPose pose;
     pose.position = Vec3(matrix * Vec4(collider.Center(), 1.0f));
-    pose.rotation = rotation;
+    pose.rotation = transform.Rotation();
     // A zero scale would make a degenerate box; keep it a tiny box instead.
-    pose.halfExtents =
-        glm::max(glm::abs(collider.Size() * scale) * 0.5f, Vec3(BoxCollider::kMinimumSize * 0.5f));
+    pose.halfExtents = glm::max(glm::abs(collider.Size() * transform.LossyScale()) * 0.5f,
+                                Vec3(BoxCollider::kMinimumSize * 0.5f));
     return pose;
 }
 
@@ -242,20 +176,52 @@ void BulletScene::Add(RigidBody& body) {
     entry->id = nextId_++;
     entry->info.body = entry.get();
     entry->participating = TakesPart(&body);
+    // Room for the parts of a body of several boxes, so reattaching it takes no memory.
+    entry->parts.reserve(kPartsReserved);
+    entry->newParts.reserve(kPartsReserved);
     bodies_.push_back(std::move(entry));
+    bodyObjects_.reserve(bodies_.size());
     dirty_ = true;
 }
 
 BodyEntry* BulletScene::FindBody(GameObject& object) {
-    for (GameObject* at = &object; at; at = at->Parent()) {
-        RigidBody* body = at->GetComponent<RigidBody>();
-        if (!body) continue;
-        for (auto& entry : bodies_)
-            if (entry->body.Get() == body) return entry->participating ? entry.get() : nullptr;
-        Add(*body);  // a body that came into being before this world
-        return bodies_.back()->participating ? bodies_.back().get() : nullptr;
+    if (const BodyOnObject* own = BodyOn(object)) return own->entry;
+    GameObject* parent = object.Parent();
+    if (!parent) return nullptr;
+    // Colliders come in runs under one parent (the disks of a stack, the coins of a stage), so the
+    // body above the last parent is kept through one pass.
+    if (parent != lastParent_) {
+        lastParent_ = parent;
+        lastParentBody_ = nullptr;
+        for (GameObject* at = parent; at; at = at->Parent()) {
+            if (const BodyOnObject* found = BodyOn(*at)) {
+                lastParentBody_ = found->entry;
+                break;
+            }
+        }
     }
-    return nullptr;
+    return lastParentBody_;
+}
+
+const BulletScene::BodyOnObject* BulletScene::BodyOn(const GameObject& object) const {
+    const auto at = std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), &object,
+                                     [](const BodyOnObject& known, const GameObject* key) { return known.object < key; });
+    return at != bodyObjects_.end() && at->object == &object ? &*at : nullptr;
+}
+
+void BulletScene::FindBodyObjects() {
+    // Every body on an active object has been announced (the engine tells a new world of the
+    // components it already has), so the known bodies are all a collider can belong to.
+    bodyObjects_.clear();
+    for (auto& entry : bodies_)
+        if (GameObject* object = entry->object.Get();
+            object && entry->body.IsAlive() && !entry->body->IsComponentBeingDestroyed())
+            bodyObjects_.push_back({object, entry->id, entry->participating ? entry.get() : nullptr});
+    // The first body of an object, as a look among its components finds it.
+    std::sort(bodyObjects_.begin(), bodyObjects_.end(), [](const BodyOnObject& a, const BodyOnObject& b) {
+        return a.object != b.object ? a.object < b.object : a.id < b.id;
+    });
+    lastParent_ = nullptr;
 }
 
 void BulletScene::RulesChanged() {
@@ -266,6 +232,7 @@ void BulletScene::Reattach() {
     dirty_ = false;
     RulesChanged();  // roles, bodies and parts are assigned anew
     for (auto& entry : bodies_) entry->participating = TakesPart(entry->body.Get());
+    FindBodyObjects();
     for (auto& entry : colliders_) {
         BoxCollider* collider = entry->collider.Get();
         const bool participating = TakesPart(collider);
@@ -284,14 +251,13 @@ void BulletScene::Reattach() {
         if (body && body->object.Get() != &collider->gameObject()) entry->bodyObject = body->object;
         if ((role == Role::Static || role == Role::Trigger) && !entry->object) AddStandalone(*entry);
     }
+    // Each body's parts in one pass over the colliders, in their order; only bodies that take part have any.
+    for (auto& entry : bodies_) entry->newParts.clear();
+    for (auto& collider : colliders_)
+        if (collider->role == Role::BodyPart) collider->body->newParts.push_back(collider.get());
     for (auto& entry : bodies_) {
-        partsScratch_.clear();
-        if (entry->participating)
-            for (auto& collider : colliders_)
-                if (collider->role == Role::BodyPart && collider->body == entry.get())
-                    partsScratch_.push_back(collider.get());
-        if (partsScratch_ != entry->parts || entry->participating != entry->inWorld) {
-            entry->parts = partsScratch_;
+        if (entry->newParts != entry->parts || entry->participating != entry->inWorld) {
+            std::swap(entry->parts, entry->newParts);
             entry->needsRebuild = true;
         }
         if (!entry->participating) RemoveBodyFromWorld(*entry);
@@ -333,11 +299,11 @@ void BulletScene::RemoveStandalone(ColliderEntry& entry) {
     entry.shape.reset();
 }
 
-void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider, ParentPoses& parentPoses) {
+void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider) {
     if (entry.object->getFriction() != collider.Friction()) entry.object->setFriction(collider.Friction());
     // The same inputs give the same pose, whose outcome was settled when it was last computed.
     if (!entry.source.Update(collider)) return;
-    const BoxPose pose = WorldBox(collider, &parentPoses);
+    const BoxPose pose = WorldBox(collider);
     if (!IsFinite(pose)) {
         if (!entry.reportedBadPose)
             Log::Error("physics: the box of '{}' has a pose that is not finite; its last good pose is kept",
@@ -539,8 +505,11 @@ bool BulletScene::ResolveAll() {
 }
 
 void BulletScene::Prepare() {
-    // Enabling, trigger switches and destruction reach us without a notice.
-    if (ResolveAll()) dirty_ = true;
+    // Enabling, trigger switches and destruction reach us without a notice of the engine's, but they
+    // move the components' state revision; with neither, who takes part is as it was at the last step.
+    const std::uint64_t state = Component::StateRevision();
+    if ((dirty_ || state != resolvedState_) && ResolveAll()) dirty_ = true;
+    resolvedState_ = state;
     if (dirty_) {
         Reattach();
         ResolveAll();  // Reattach drops the entries of destroyed components and may add bodies
@@ -566,11 +535,9 @@ void BulletScene::Prepare() {
         if (settingsChanged) ApplySettings(entry);
         SyncBody(entry);
     }
-    ParentPoses parentPoses;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderEntry& entry = *colliders_[i];
-        if (entry.role == Role::Static || entry.role == Role::Trigger)
-            SyncStandalone(entry, *liveColliders_[i], parentPoses);
+        if (entry.role == Role::Static || entry.role == Role::Trigger) SyncStandalone(entry, *liveColliders_[i]);
     }
     for (auto& entry : bodies_)
         if (entry->inWorld) ApplyMotion(*entry);

@@ -18,7 +18,6 @@ namespace platform::physics_detail {
 
 struct BodyEntry;
 struct ColliderEntry;
-struct ParentPoses;
 
 // What a Bullet object stands for; its user pointer points here.
 struct ObjectInfo {
@@ -65,6 +64,7 @@ struct BodyEntry {
     bool reportedBadPose = false;
     std::uint32_t settingsRevision = ~0u;
     std::vector<ColliderEntry*> parts;  // compound children, in order
+    std::vector<ColliderEntry*> newParts;  // worked out anew at each reattachment, then swapped in
     Handle<RigidBody> body;
     Handle<GameObject> object;
     std::uint64_t id = 0;
@@ -111,10 +111,19 @@ private:
     // Makes Bullet check every pair against the rules again, after what they read has changed.
     void RulesChanged();
     void Reattach();
+    // The body a collider on this object belongs to: the nearest on it or above it, if that takes part.
     BodyEntry* FindBody(GameObject& object);
+    struct BodyOnObject {
+        const GameObject* object = nullptr;
+        std::uint64_t id = 0;
+        BodyEntry* entry = nullptr;  // null when the body does not take part
+    };
+    const BodyOnObject* BodyOn(const GameObject& object) const;
+    // Fills bodyObjects_ for FindBody, at the start of a reattachment.
+    void FindBodyObjects();
     void AddStandalone(ColliderEntry& entry);
     void RemoveStandalone(ColliderEntry& entry);
-    void SyncStandalone(ColliderEntry& entry, const BoxCollider& collider, ParentPoses& parentPoses);
+    void SyncStandalone(ColliderEntry& entry, const BoxCollider& collider);
     // Fills liveColliders_ and liveBodies_; true when one joined or left the simulation or became a trigger
     // or a solid box.
     bool ResolveAll();
@@ -134,12 +143,15 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
-    std::vector<ColliderEntry*> partsScratch_;
     // The components behind colliders_ and bodies_, resolved once per step: nothing in Prepare destroys one.
     std::vector<BoxCollider*> liveColliders_;
     std::vector<RigidBody*> liveBodies_;
     std::uint64_t nextId_ = 1;
     bool dirty_ = true;
+    std::uint64_t resolvedState_ = 0;  // the components' state revision when ResolveAll last looked
+    std::vector<BodyOnObject> bodyObjects_;  // the objects that carry bodies, in address order
+    GameObject* lastParent_ = nullptr;   // FindBody's last parent within one reattachment, and its body
+    BodyEntry* lastParentBody_ = nullptr;
 };
 
 // Inline: Bullet asks these for every pair and manifold of every step.
