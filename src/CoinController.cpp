@@ -14,7 +14,12 @@ void CoinController::OnStart() {
 
 void CoinController::OnFrame() {
     static const platform::Quat turn = platform::EulerToQuat(TURN_PER_FRAME);  // the same turn every frame
-    if (!isCorrected) transform().Rotate(turn);
+    // A collected coin stays collected and still: its frames have nothing more to do.
+    if (isCorrected) {
+        SleepFrames();
+        return;
+    }
+    transform().Rotate(turn);
 }
 
 void CoinController::OnTriggerBegin(platform::Collider& other) {

@@ -76,6 +76,10 @@ public:
 
 protected:
     static void StateChanged() { ++stateRevision_; }
+    // A component whose frame hook has nothing to do for a while leaves the engine's frame visits until
+    // it wakes; it then comes back after the components that stayed, from the next visit on.
+    void SleepFrames() { noFrameHook_ = true; }
+    void WakeFrames();
 
 private:
     static inline std::uint64_t stateRevision_ = 0;

@@ -256,6 +256,14 @@ void Engine::RunCreate(Component& component) {
 
 void Engine::ComponentAdded(Component& component) { RunCreate(component); }
 
+void Engine::RejoinFrames(Component& component) {
+    // Only a live component of this engine that is out of the list, as the visit took it out.
+    const bool live = component.engineIndex_ < components_.size() && components_[component.engineIndex_] == &component;
+    if (!live || component.frameHookIndex_ != SIZE_MAX) return;
+    component.frameHookIndex_ = frameHooked_.size();
+    frameHooked_.push_back(&component);
+}
+
 void Engine::ActivationChanged(GameObject& object, bool wasActive) {
     if (!wasActive && object.ActiveInHierarchy()) RunCreateTree(object);
     if (wasActive && !object.ActiveInHierarchy()) {

@@ -11,17 +11,24 @@ Transform* Transform::Parent() const {
     return parent ? &parent->transform() : nullptr;
 }
 
-void Transform::WorldChanged() {
+void Transform::ParentChanged() {
+    ++revision_;
+    WorldChanged(kEverything);
+}
+
+void Transform::WorldChanged(Change change) {
     ++worldRevision_;
-    // A transform keeps a world value only after its parent kept the same one, so when nothing is kept
-    // here nothing is kept below either: nobody has read a world pose under here since the last change,
-    // whose notice reached every transform below.
-    const bool keptAny = worldMatrixKept_ || rotationKept_ || scaleKept_;
+    // Reported once a change after a reading: a watcher that was told reads the pose again.
+    if (watch_ && worldMatrixKept_) watch_->Add(watchToken_);
+    // A transform keeps a world value only while its parent keeps the same one, so when none of the
+    // values this change touches is kept here, none is kept below either; and as taking a world revision
+    // keeps the world matrix, nobody has taken one below since the last notice reached there.
+    const bool keptAny = worldMatrixKept_ || ((change & kTurns) && rotationKept_) || ((change & kScales) && scaleKept_);
     worldMatrixKept_ = false;
-    rotationKept_ = false;
-    scaleKept_ = false;
+    if (change & kTurns) rotationKept_ = false;
+    if (change & kScales) scaleKept_ = false;
     if (!keptAny) return;
-    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) owner_->Child(i).transform().WorldChanged();
+    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) owner_->Child(i).transform().WorldChanged(change);
 }
 
 Mat4 Transform::LocalMatrix() const {
@@ -50,8 +57,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* parent = Parent();
-    localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
-    Changed();
+    Write(localPosition_, parent ? parent->InverseTransformPoint(world) : world, kMoves);
 }
 
 Quat Transform::Rotation() const {
@@ -65,8 +71,7 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* parent = Parent();
-    localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
-    Changed();
+    Write(localRotation_, glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world), kTurns);
 }
 
 Vec3 Transform::LossyScale() const {

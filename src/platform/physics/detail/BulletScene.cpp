@@ -26,6 +26,7 @@ namespace platform::physics_detail {
 namespace {
 
 constexpr std::size_t kPartsReserved = 16;
+constexpr std::uint32_t kNoEntry = UINT32_MAX;
 
 // Takes part in the simulation: the one rule for colliders and for bodies.
 bool TakesPart(const BoxCollider* collider) {
@@ -148,6 +149,7 @@ BulletScene::BulletScene()
 }
 
 BulletScene::~BulletScene() {
+    StopWatching();
     // Bullet's world reaches into its objects when it goes, so they leave it first.
     for (auto& collider : colliders_) RemoveStandalone(*collider);
     for (auto& body : bodies_) RemoveBodyFromWorld(*body);
@@ -163,6 +165,8 @@ void BulletScene::Add(BoxCollider& collider) {
     entry->id = nextId_++;
     entry->info.collider = entry.get();
     colliders_.push_back(std::move(entry));
+    // Room for every box's report of a move, so a step's reports take no memory.
+    moves_.tokens.reserve(colliders_.size());
     dirty_ = true;
 }
 
@@ -231,6 +235,7 @@ void BulletScene::RulesChanged() {
 void BulletScene::Reattach() {
     dirty_ = false;
     RulesChanged();  // roles, bodies and parts are assigned anew
+    StopWatching();  // which boxes stand alone, and where they are listed, is worked out anew
     for (auto& entry : bodies_) entry->participating = TakesPart(entry->body.Get());
     FindBodyObjects();
     for (auto& entry : colliders_) {
@@ -264,6 +269,31 @@ void BulletScene::Reattach() {
     }
     std::erase_if(colliders_, [](const auto& entry) { return !entry->collider.IsAlive(); });
     std::erase_if(bodies_, [](const auto& entry) { return !entry->body.IsAlive(); });
+    WatchStandaloneBoxes();
+}
+
+void BulletScene::StopWatching() {
+    for (auto& entry : colliders_) {
+        GameObject* owner = entry->owner.Get();
+        if (owner && owner->transform().Watcher() == &moves_) owner->transform().Watch(nullptr, 0);
+    }
+}
+
+void BulletScene::WatchStandaloneBoxes() {
+    // Each standalone box's object reports its moves under the index of its box, and the boxes of one
+    // object are chained from the last one listed.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderEntry& entry = *colliders_[i];
+        entry.nextOnObject = kNoEntry;
+        if (entry.role != Role::Static && entry.role != Role::Trigger) continue;
+        Transform& transform = entry.collider->transform();
+        if (transform.Watcher() == &moves_) entry.nextOnObject = transform.WatchToken();
+        transform.Watch(&moves_, static_cast<std::uint32_t>(i));
+    }
+    // The indices are new, so what was reported before means nothing; the next step looks at every box.
+    moves_.tokens.clear();
+    moves_.overflowed = false;
+    lookAtEveryBox_ = true;
 }
 
 void BulletScene::AddStandalone(ColliderEntry& entry) {
@@ -280,7 +310,8 @@ void BulletScene::AddStandalone(ColliderEntry& entry) {
     entry.object = std::make_unique<btCollisionObject>();
     entry.object->setCollisionShape(entry.shape.get());
     entry.object->setWorldTransform(ToBullet(pose.position, pose.rotation));
-    entry.object->setFriction(entry.collider->Friction());
+    entry.friction = entry.collider->Friction();
+    entry.object->setFriction(entry.friction);
     entry.object->setUserPointer(&entry.info);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (entry.role == Role::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -300,7 +331,10 @@ void BulletScene::RemoveStandalone(ColliderEntry& entry) {
 }
 
 void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider) {
-    if (entry.object->getFriction() != collider.Friction()) entry.object->setFriction(collider.Friction());
+    if (entry.friction != collider.Friction()) {
+        entry.friction = collider.Friction();
+        entry.object->setFriction(entry.friction);
+    }
     // The same inputs give the same pose, whose outcome was settled when it was last computed.
     if (!entry.source.Update(collider)) return;
     const BoxPose pose = WorldBox(collider);
@@ -535,12 +569,33 @@ void BulletScene::Prepare() {
         if (settingsChanged) ApplySettings(entry);
         SyncBody(entry);
     }
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderEntry& entry = *colliders_[i];
-        if (entry.role == Role::Static || entry.role == Role::Trigger) SyncStandalone(entry, *liveColliders_[i]);
-    }
+    SyncStandaloneBoxes();
     for (auto& entry : bodies_)
         if (entry->inWorld) ApplyMotion(*entry);
+}
+
+void BulletScene::SyncStandaloneBoxes() {
+    // A box whose object has not moved since its pose was last read keeps its pose, unless its centre,
+    // size or friction changed; those are rare and make the step look at every box.
+    const std::uint64_t shapes = BoxCollider::ShapeRevision();
+    const bool everyBox = lookAtEveryBox_ || moves_.overflowed || shapes != shapesSeen_;
+    if (everyBox) {
+        for (std::size_t i = 0; i < colliders_.size(); ++i) {
+            ColliderEntry& entry = *colliders_[i];
+            if (entry.role == Role::Static || entry.role == Role::Trigger) SyncStandalone(entry, *liveColliders_[i]);
+        }
+    } else {
+        for (const std::uint32_t token : moves_.tokens) {
+            for (std::uint32_t i = token; i != kNoEntry; i = colliders_[i]->nextOnObject) {
+                ColliderEntry& entry = *colliders_[i];
+                if (entry.role == Role::Static || entry.role == Role::Trigger) SyncStandalone(entry, *liveColliders_[i]);
+            }
+        }
+    }
+    moves_.tokens.clear();
+    moves_.overflowed = false;
+    lookAtEveryBox_ = false;
+    shapesSeen_ = shapes;
 }
 
 btDispatcher& BulletScene::Dispatcher() {

@@ -50,6 +50,8 @@ struct ColliderEntry {
     Handle<RigidBody> bodyComponent;  // its body's component, kept here for the contacts
     BoxPose pose;
     // Static boxes and triggers only.
+    float friction = 0;  // as given to Bullet, so the check at each step stays out of Bullet's object
+    std::uint32_t nextOnObject = UINT32_MAX;  // the next standalone box of the same object, by index
     std::unique_ptr<btBoxShape> shape;
     std::unique_ptr<btCollisionObject> object;
     PoseSource source;  // the inputs of the last pose computed, so an unmoved box is not recomputed
@@ -124,6 +126,11 @@ private:
     void AddStandalone(ColliderEntry& entry);
     void RemoveStandalone(ColliderEntry& entry);
     void SyncStandalone(ColliderEntry& entry, const BoxCollider& collider);
+    // The standalone boxes whose objects moved, or all of them when that is not known.
+    void SyncStandaloneBoxes();
+    // The objects of standalone boxes report their moves to moves_.
+    void WatchStandaloneBoxes();
+    void StopWatching();
     // Fills liveColliders_ and liveBodies_; true when one joined or left the simulation or became a trigger
     // or a solid box.
     bool ResolveAll();
@@ -149,6 +156,9 @@ private:
     std::uint64_t nextId_ = 1;
     bool dirty_ = true;
     std::uint64_t resolvedState_ = 0;  // the components' state revision when ResolveAll last looked
+    PoseChanges moves_;                // reported by the objects of standalone boxes, by box index
+    bool lookAtEveryBox_ = true;
+    std::uint64_t shapesSeen_ = 0;     // the boxes' shape revision at the last step
     std::vector<BodyOnObject> bodyObjects_;  // the objects that carry bodies, in address order
     GameObject* lastParent_ = nullptr;   // FindBody's last parent within one reattachment, and its body
     BodyEntry* lastParentBody_ = nullptr;
