@@ -559,19 +559,20 @@ int main(int argc, char** argv) {
     const GameFigures first = PlayGame(frames, script, {}, traceAllocations > 0);
     allocationHook = nullptr;
     const double peak = PeakMegabytes();
-    GameFigures best = first;
-    for (int r = 1; r < repeat; ++r) {
-        GameFigures again = PlayGame(frames, script, {});
-        if (again.seconds < best.seconds) best = again;
-    }
-
     Recorder recorder;
     PlayGame(frames, script, std::ref(recorder));
     const Recording& recording = recorder.recording;
     double bullet = ReplaySeconds(recording);
     const bool counted = takeCounters;
     takeCounters = false;  // one replay's worth, as one game's
-    for (int r = 1; r < repeat; ++r) bullet = std::min(bullet, ReplaySeconds(recording));
+
+    // The two sides take turns, so a busy moment of the machine weighs on both alike.
+    GameFigures best = first;
+    for (int r = 1; r < repeat; ++r) {
+        GameFigures again = PlayGame(frames, script, {});
+        if (again.seconds < best.seconds) best = again;
+        bullet = std::min(bullet, ReplaySeconds(recording));
+    }
 
     std::size_t samples = 0;
     for (const auto& step : recording.steps) samples += step.size();

@@ -13,7 +13,13 @@ void CoinController::OnStart() {
 }
 
 void CoinController::OnFrame() {
-    if (!isCorrected) transform().Rotate(TURN_PER_FRAME);
+    static const platform::Quat turn = platform::EulerToQuat(TURN_PER_FRAME);  // the same turn every frame
+    // A collected coin stays collected and still: its frames have nothing more to do.
+    if (isCorrected) {
+        SleepFrames();
+        return;
+    }
+    transform().Rotate(turn);
 }
 
 void CoinController::OnTriggerBegin(platform::Collider& other) {

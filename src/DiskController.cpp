@@ -28,7 +28,13 @@ platform::Json Counts(const Kelvra::Model::Player& player) {
 }  // namespace
 
 void DiskController::OnFrame() {
-    if (!isCorrected) transform().Rotate({0, SPIN_DEGREES_PER_FRAME, 0});
+    static const platform::Quat spin = platform::EulerToQuat({0, SPIN_DEGREES_PER_FRAME, 0});  // every frame alike
+    // A collected disk never spins again, even once broken off: its frames have nothing more to do.
+    if (isCorrected) {
+        SleepFrames();
+        return;
+    }
+    transform().Rotate(spin);
 }
 
 // Each tag is compared on its own, in this order; the run flags play no part.

@@ -3,7 +3,8 @@
 namespace Kelvra::Controller {
 
 void FanController::OnFrame() {
-    if (platform::GameObject* turning = wings.Get()) turning->transform().Rotate(TURN_PER_FRAME);
+    static const platform::Quat turn = platform::EulerToQuat(TURN_PER_FRAME);  // the same turn every frame
+    if (platform::GameObject* turning = wings.Get()) turning->transform().Rotate(turn);
 }
 
 }  // namespace Kelvra::Controller

@@ -165,6 +165,18 @@ TEST_F(Burst, PlaysOnceAndEndsWhenEveryParticleHasFaded) {
     EXPECT_TRUE(effect_.Particles().empty());
 }
 
+TEST_F(Burst, PlayedAgainAfterItsFramesWentQuietItMovesWithTheFramesAgain) {
+    effect_.Play();
+    for (int i = 0; i < 90; ++i) engine_.Frame(1.0f / 60.0f);  // faded out, and a while idle after
+    EXPECT_FALSE(effect_.IsPlaying());
+    effect_.Play();
+    const float startY = effect_.Particles().front().position.y;
+    engine_.Frame(1.0f / 60.0f);
+    EXPECT_NE(effect_.Particles().front().position.y, startY);
+    for (int i = 0; i < 90; ++i) engine_.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(effect_.IsPlaying());
+}
+
 TEST_F(Burst, StopClearsAndALoopKeepsEmittingUntilStopped) {
     effect_.Play();
     effect_.Stop();

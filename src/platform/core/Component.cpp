@@ -11,6 +11,12 @@ bool Component::IsObjectBeingDestroyed() const { return owner_ && owner_->IsBein
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
 
+void Component::WakeFrames() {
+    if (!noFrameHook_) return;
+    noFrameHook_ = false;
+    if (Engine* engine = CurrentEngine()) engine->RejoinFrames(*this);
+}
+
 void Component::StartSequence(std::string name, Sequence sequence) {
     Engine::Current().scheduler().StartSequence(*this, std::move(name), std::move(sequence));
 }

@@ -26,7 +26,10 @@ public:
     const std::string& name() const;
 
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled) {
+        if (enabled != enabled_) StateChanged();
+        enabled_ = enabled;
+    }
     bool IsActiveAndEnabled() const;
     // Destroy was asked for this component or for its object (or one above); it goes at the end of the
     // frame and, until then, hears no hook but OnDestroyed.
@@ -65,7 +68,21 @@ public:
     void CallLater(std::string name, double seconds, std::function<void()> action);
     void CancelCall(std::string_view name);
 
+    // The change notice of which components play: rises whenever any component is enabled or disabled,
+    // a collider turns trigger or solid, or an object or component is marked for destruction or goes.
+    // With the engine's structure notices (activations, new parents, new components), a reader that kept
+    // it knows that nothing it checked has changed.
+    static std::uint64_t StateRevision() { return stateRevision_; }
+
+protected:
+    static void StateChanged() { ++stateRevision_; }
+    // A component whose frame hook has nothing to do for a while leaves the engine's frame visits until
+    // it wakes; it then comes back after the components that stayed, from the next visit on.
+    void SleepFrames() { noFrameHook_ = true; }
+    void WakeFrames();
+
 private:
+    static inline std::uint64_t stateRevision_ = 0;
     friend class GameObject;
     friend class Engine;
     friend class Scheduler;

@@ -256,6 +256,14 @@ void Engine::RunCreate(Component& component) {
 
 void Engine::ComponentAdded(Component& component) { RunCreate(component); }
 
+void Engine::RejoinFrames(Component& component) {
+    // Only a live component of this engine that is out of the list, as the visit took it out.
+    const bool live = component.engineIndex_ < components_.size() && components_[component.engineIndex_] == &component;
+    if (!live || component.frameHookIndex_ != SIZE_MAX) return;
+    component.frameHookIndex_ = frameHooked_.size();
+    frameHooked_.push_back(&component);
+}
+
 void Engine::ActivationChanged(GameObject& object, bool wasActive) {
     if (!wasActive && object.ActiveInHierarchy()) RunCreateTree(object);
     if (wasActive && !object.ActiveInHierarchy()) {
@@ -269,6 +277,7 @@ void Engine::ActivationChanged(GameObject& object, bool wasActive) {
 
 void Engine::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
     object->parent_ = parent;
+    object->transform_.ParentChanged();
     auto& siblings = parent ? parent->children_ : roots_;
     siblings.push_back(std::move(object));
 }
@@ -278,12 +287,14 @@ void Engine::Destroy(GameObject& object) {
     std::vector<Handle<GameObject>> objects;
     CollectTree(object, objects);
     for (auto& handle : objects) handle->destroyPending_ = true;
+    Component::StateChanged();
     pendingObjectDestroys_.emplace_back(object);
 }
 
 void Engine::Destroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
+    Component::StateChanged();
     pendingComponentDestroys_.emplace_back(component);
 }
 
@@ -314,6 +325,7 @@ void Engine::EndSequencesOf(GameObject& object) {
 }
 
 void Engine::ForgetComponent(Component& component) {
+    Component::StateChanged();
     if (component.engineIndex_ < components_.size() && components_[component.engineIndex_] == &component) {
         components_[component.engineIndex_] = nullptr;
         componentsDirty_ = true;
@@ -343,6 +355,7 @@ void Engine::DestroyNow(GameObject& object) {
     std::vector<Handle<GameObject>> objects;
     CollectTree(object, objects);
     for (auto& h : objects) h->destroyPending_ = true;
+    Component::StateChanged();
     RunDestroyedHooks(object);
     if (!handle.IsAlive()) return;  // a hook destroyed it already
     EndSequencesOf(object);
@@ -359,6 +372,7 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::DestroyComponentNow(Component& component) {
     Handle<Component> handle(component);
     component.destroyPending_ = true;
+    Component::StateChanged();
     if (component.created_) Guard(component, "OnDestroyed", [&] { component.OnDestroyed(); });
     if (!handle.IsAlive()) return;
     scheduler_.StopAllSequences(component);

@@ -112,11 +112,14 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
 
     // The component bookkeeping that GameObject calls.
     void Attach(std::unique_ptr<GameObject> object, GameObject* parent);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void ComponentAdded(Component& component);
+    // A component that left the frame visits comes back at the end of them.
+    void RejoinFrames(Component& component);
     void ActivationChanged(GameObject& object, bool wasActive);
     void StructureChanged();
 

@@ -63,7 +63,6 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     std::unique_ptr<GameObject> self = engine->Detach(*this);
     if (!self) return;
     engine->Attach(std::move(self), parent);
-    transform_.ParentChanged();
     if (keepWorldPose) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);

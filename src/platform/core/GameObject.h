@@ -110,6 +110,7 @@ private:
     friend class TemplateBuilder;
     void AppendChild(std::unique_ptr<GameObject> child) {
         child->parent_ = this;
+        child->transform_.ParentChanged();
         children_.push_back(std::move(child));
     }
     template <class T>

@@ -11,15 +11,43 @@ Transform* Transform::Parent() const {
     return parent ? &parent->transform() : nullptr;
 }
 
+void Transform::ParentChanged() {
+    ++revision_;
+    WorldChanged(kEverything);
+}
+
+void Transform::WorldChanged(Change change) {
+    ++worldRevision_;
+    // Reported once a change after a reading: a watcher that was told reads the pose again.
+    if (watch_ && worldMatrixKept_) watch_->Add(watchToken_);
+    // A transform keeps a world value only while its parent keeps the same one, so when none of the
+    // values this change touches is kept here, none is kept below either; and as taking a world revision
+    // keeps the world matrix, nobody has taken one below since the last notice reached there.
+    const bool keptAny = worldMatrixKept_ || ((change & kTurns) && rotationKept_) || ((change & kScales) && scaleKept_);
+    worldMatrixKept_ = false;
+    if (change & kTurns) rotationKept_ = false;
+    if (change & kScales) scaleKept_ = false;
+    if (!keptAny) return;
+    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) owner_->Child(i).transform().WorldChanged(change);
+}
+
 Mat4 Transform::LocalMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    if (!localMatrixKept_) {
+        Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+        m *= glm::mat4_cast(localRotation_);
+        localMatrix_ = glm::scale(m, localScale_);
+        localMatrixKept_ = true;
+    }
+    return localMatrix_;
 }
 
 Mat4 Transform::LocalToWorld() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    if (!worldMatrixKept_) {
+        const Transform* parent = Parent();
+        worldMatrix_ = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        worldMatrixKept_ = true;
+    }
+    return worldMatrix_;
 }
 
 Vec3 Transform::Position() const {
@@ -29,24 +57,30 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* parent = Parent();
-    localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
-    Changed();
+    Write(localPosition_, parent ? parent->InverseTransformPoint(world) : world, kMoves);
 }
 
 Quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+    if (!rotationKept_) {
+        const Transform* parent = Parent();
+        rotation_ = parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+        rotationKept_ = true;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* parent = Parent();
-    localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
-    Changed();
+    Write(localRotation_, glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world), kTurns);
 }
 
 Vec3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LossyScale() * localScale_ : localScale_;
+    if (!scaleKept_) {
+        const Transform* parent = Parent();
+        lossyScale_ = parent ? parent->LossyScale() * localScale_ : localScale_;
+        scaleKept_ = true;
+    }
+    return lossyScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }

@@ -14,7 +14,10 @@ std::string Describe(const BoxCollider& collider, bool created) {
 }  // namespace
 
 // The physics world sees the switch at its next step.
-void BoxCollider::SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+void BoxCollider::SetIsTrigger(bool trigger) {
+    if (trigger != isTrigger_) StateChanged();
+    isTrigger_ = trigger;
+}
 
 void BoxCollider::SetCenter(const Vec3& center) {
     if (!IsFinite(center)) {
@@ -23,10 +26,12 @@ void BoxCollider::SetCenter(const Vec3& center) {
         return;
     }
     center_ = center;
+    ++shapeRevision_;
 }
 
 void BoxCollider::SetSize(const Vec3& size) {
     size_ = size;
+    ++shapeRevision_;
     if (created_) SanitizeShape();
 }
 
@@ -37,9 +42,11 @@ void BoxCollider::SetFriction(float friction) {
         return;
     }
     friction_ = friction;
+    ++shapeRevision_;
 }
 
 void BoxCollider::SanitizeShape() {
+    ++shapeRevision_;
     if (!std::isfinite(friction_) || friction_ < 0) {
         Log::Warn("box collider on {}: friction {} is not a number at least 0; {} is used",
                   Describe(*this, created_), friction_, kDefaultFriction);

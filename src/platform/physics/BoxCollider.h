@@ -41,7 +41,13 @@ public:
     // Raises a bad size to a sound one, with one log line naming the object.
     void SanitizeShape();
 
+    // Rises whenever any box's centre, size or friction is set, so the physics world, which otherwise
+    // looks only at boxes whose objects moved, knows when to look at every box.
+    static std::uint64_t ShapeRevision() { return shapeRevision_; }
+
 private:
+    static inline std::uint64_t shapeRevision_ = 0;
+
     Vec3 center_{0};
     Vec3 size_{1};
     bool isTrigger_ = false;

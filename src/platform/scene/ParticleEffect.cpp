@@ -29,6 +29,7 @@ void ParticleEffect::ReserveRoom() {
 void ParticleEffect::Play() {
     if (playing_ && loop_) return;
     playing_ = true;
+    WakeFrames();
     emitCarry_ = 0;
     ReserveRoom();
     EventLog::Emit("particle_played", [&] { return Json{{"object", gameObject().Path()}}; });
@@ -41,6 +42,11 @@ void ParticleEffect::Stop() {
 }
 
 void ParticleEffect::OnFrame() {
+    // Most effects wait for a burst most of the time (every coin has one), and waiting costs a visit.
+    if (!playing_) {
+        SleepFrames();
+        return;
+    }
     Simulate(Time::DeltaTime());
 }
 

@@ -14,8 +14,6 @@
 
 #include "platform/physics/detail/BulletScene.h"
 
-#include <array>
-
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -28,6 +26,8 @@
 namespace platform::physics_detail {
 namespace {
 
+constexpr std::size_t kPartsReserved = 16;
+constexpr std::uint32_t kNoEntry = UINT32_MAX;
 
 // Takes part in the simulation: the one rule for colliders and for bodies.
 bool TakesPart(const BoxCollider* collider) {
@@ -37,82 +37,17 @@ bool TakesPart(const RigidBody* body) {
     return body && body->gameObject().ActiveInHierarchy() && !body->IsBeingDestroyed();
 }
 
-// Deeper chains than this take the transform's own walks, one for each part of the pose.
-constexpr int kWorldBoxChain = 16;
-
-}  // namespace
-
-// The world poses of the transforms above the boxes, kept through one pass over the boxes: nothing moves
-// during the pass, and boxes share parents (the disks of a stack), a few at a time.
-struct ParentPoses {
-    struct Pose {
-        const Transform* transform = nullptr;
-        Mat4 matrix{1.0f};
-        Quat rotation{1, 0, 0, 0};
-        Vec3 scale{1};
-    };
-    std::array<Pose, 4> kept;
-    std::size_t next = 0;  // the one replaced next
-
-    Pose* Find(const Transform* transform) {
-        for (Pose& pose : kept)
-            if (pose.transform == transform) return &pose;
-        return nullptr;
-    }
-    Pose& Replace() {
-        Pose& pose = kept[next];
-        next = (next + 1) % kept.size();
-        return pose;
-    }
-};
-
-namespace {
-
-BoxPose WorldBox(const BoxCollider& collider, ParentPoses* parentPoses = nullptr) {
+// The transform keeps its world matrix, rotation and scale until something above or at it moves, so
+// boxes under one parent (the disks of a stack) share the parent's work.
+BoxPose WorldBox(const BoxCollider& collider) {
     const Transform& transform = collider.transform();
-    // One walk up the parents gives the matrix, rotation and scale the transform's own accessors give,
-    // by the very same operations from the root down.
-    std::array<const Transform*, kWorldBoxChain> chain;
-    int depth = 0;
-    const Transform* at = &transform;
-    for (; at && depth < kWorldBoxChain; at = at->Parent()) chain[depth++] = at;
-    Mat4 matrix;
-    Quat rotation;
-    Vec3 scale;
-    if (at) {
-        matrix = transform.LocalToWorld();
-        rotation = transform.Rotation();
-        scale = transform.LossyScale();
-    } else if (depth == 1) {
-        matrix = transform.LocalMatrix();
-        rotation = transform.LocalRotation();
-        scale = transform.LocalScale();
-    } else {
-        ParentPoses::Pose* parent = parentPoses ? parentPoses->Find(chain[1]) : nullptr;
-        ParentPoses::Pose computed;
-        if (!parent) {
-            parent = parentPoses ? &parentPoses->Replace() : &computed;
-            const Transform& root = *chain[depth - 1];
-            parent->transform = chain[1];
-            parent->matrix = root.LocalMatrix();
-            parent->rotation = root.LocalRotation();
-            parent->scale = root.LocalScale();
-            for (int i = depth - 2; i >= 1; --i) {
-                parent->matrix = parent->matrix * chain[i]->LocalMatrix();
-                parent->rotation = glm::normalize(parent->rotation * chain[i]->LocalRotation());
-                parent->scale = parent->scale * chain[i]->LocalScale();
-            }
-        }
-        matrix = parent->matrix * transform.LocalMatrix();
-        rotation = glm::normalize(parent->rotation * transform.LocalRotation());
-        scale = parent->scale * transform.LocalScale();
-    }
+    const Mat4 matrix = transform.LocalToWorld();
     BoxPose pose;
     pose.position = Vec3(matrix * Vec4(collider.Center(), 1.0f));
-    pose.rotation = rotation;
+    pose.rotation = transform.Rotation();
     // A zero scale would make a degenerate box; keep it a tiny box instead.
-    pose.halfExtents =
-        glm::max(glm::abs(collider.Size() * scale) * 0.5f, Vec3(BoxCollider::kMinimumSize * 0.5f));
+    pose.halfExtents = glm::max(glm::abs(collider.Size() * transform.LossyScale()) * 0.5f,
+                                Vec3(BoxCollider::kMinimumSize * 0.5f));
     return pose;
 }
 
@@ -216,6 +151,7 @@ BulletScene::BulletScene()
 }
 
 BulletScene::~BulletScene() {
+    StopWatching();
     // Bullet's world reaches into its objects when it goes, so they leave it first.
     for (auto& collider : colliders_) RemoveStandalone(*collider);
     for (auto& body : bodies_) RemoveBodyFromWorld(*body);
@@ -231,6 +167,8 @@ void BulletScene::Add(BoxCollider& collider) {
     entry->id = nextId_++;
     entry->info.collider = entry.get();
     colliders_.push_back(std::move(entry));
+    // Room for every box's report of a move, so a step's reports take no memory.
+    moves_.tokens.reserve(colliders_.size());
     dirty_ = true;
 }
 
@@ -244,20 +182,52 @@ void BulletScene::Add(RigidBody& body) {
     entry->id = nextId_++;
     entry->info.body = entry.get();
     entry->participating = TakesPart(&body);
+    // Room for the parts of a body of several boxes, so reattaching it takes no memory.
+    entry->parts.reserve(kPartsReserved);
+    entry->newParts.reserve(kPartsReserved);
     bodies_.push_back(std::move(entry));
+    bodyObjects_.reserve(bodies_.size());
     dirty_ = true;
 }
 
 BodyEntry* BulletScene::FindBody(GameObject& object) {
-    for (GameObject* at = &object; at; at = at->Parent()) {
-        RigidBody* body = at->GetComponent<RigidBody>();
-        if (!body) continue;
-        for (auto& entry : bodies_)
-            if (entry->body.Get() == body) return entry->participating ? entry.get() : nullptr;
-        Add(*body);  // a body that came into being before this world
-        return bodies_.back()->participating ? bodies_.back().get() : nullptr;
+    if (const BodyOnObject* own = BodyOn(object)) return own->entry;
+    GameObject* parent = object.Parent();
+    if (!parent) return nullptr;
+    // Colliders come in runs under one parent (the disks of a stack, the coins of a stage), so the
+    // body above the last parent is kept through one pass.
+    if (parent != lastParent_) {
+        lastParent_ = parent;
+        lastParentBody_ = nullptr;
+        for (GameObject* at = parent; at; at = at->Parent()) {
+            if (const BodyOnObject* found = BodyOn(*at)) {
+                lastParentBody_ = found->entry;
+                break;
+            }
+        }
     }
-    return nullptr;
+    return lastParentBody_;
+}
+
+const BulletScene::BodyOnObject* BulletScene::BodyOn(const GameObject& object) const {
+    const auto at = std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), &object,
+                                     [](const BodyOnObject& known, const GameObject* key) { return known.object < key; });
+    return at != bodyObjects_.end() && at->object == &object ? &*at : nullptr;
+}
+
+void BulletScene::FindBodyObjects() {
+    // Every body on an active object has been announced (the engine tells a new world of the
+    // components it already has), so the known bodies are all a collider can belong to.
+    bodyObjects_.clear();
+    for (auto& entry : bodies_)
+        if (GameObject* object = entry->object.Get();
+            object && entry->body.IsAlive() && !entry->body->IsComponentBeingDestroyed())
+            bodyObjects_.push_back({object, entry->id, entry->participating ? entry.get() : nullptr});
+    // The first body of an object, as a look among its components finds it.
+    std::sort(bodyObjects_.begin(), bodyObjects_.end(), [](const BodyOnObject& a, const BodyOnObject& b) {
+        return a.object != b.object ? a.object < b.object : a.id < b.id;
+    });
+    lastParent_ = nullptr;
 }
 
 void BulletScene::RulesChanged() {
@@ -267,7 +237,9 @@ void BulletScene::RulesChanged() {
 void BulletScene::Reattach() {
     dirty_ = false;
     RulesChanged();  // roles, bodies and parts are assigned anew
+    StopWatching();  // which boxes stand alone, and where they are listed, is worked out anew
     for (auto& entry : bodies_) entry->participating = TakesPart(entry->body.Get());
+    FindBodyObjects();
     for (auto& entry : colliders_) {
         BoxCollider* collider = entry->collider.Get();
         const bool participating = TakesPart(collider);
@@ -286,20 +258,44 @@ void BulletScene::Reattach() {
         if (body && body->object.Get() != &collider->gameObject()) entry->bodyObject = body->object;
         if ((role == Role::Static || role == Role::Trigger) && !entry->object) AddStandalone(*entry);
     }
+    // Each body's parts in one pass over the colliders, in their order; only bodies that take part have any.
+    for (auto& entry : bodies_) entry->newParts.clear();
+    for (auto& collider : colliders_)
+        if (collider->role == Role::BodyPart) collider->body->newParts.push_back(collider.get());
     for (auto& entry : bodies_) {
-        partsScratch_.clear();
-        if (entry->participating)
-            for (auto& collider : colliders_)
-                if (collider->role == Role::BodyPart && collider->body == entry.get())
-                    partsScratch_.push_back(collider.get());
-        if (partsScratch_ != entry->parts || entry->participating != entry->inWorld) {
-            entry->parts = partsScratch_;
+        if (entry->newParts != entry->parts || entry->participating != entry->inWorld) {
+            std::swap(entry->parts, entry->newParts);
             entry->needsRebuild = true;
         }
         if (!entry->participating) RemoveBodyFromWorld(*entry);
     }
     std::erase_if(colliders_, [](const auto& entry) { return !entry->collider.IsAlive(); });
     std::erase_if(bodies_, [](const auto& entry) { return !entry->body.IsAlive(); });
+    WatchStandaloneBoxes();
+}
+
+void BulletScene::StopWatching() {
+    for (auto& entry : colliders_) {
+        GameObject* owner = entry->owner.Get();
+        if (owner && owner->transform().Watcher() == &moves_) owner->transform().Watch(nullptr, 0);
+    }
+}
+
+void BulletScene::WatchStandaloneBoxes() {
+    // Each standalone box's object reports its moves under the index of its box, and the boxes of one
+    // object are chained from the last one listed.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderEntry& entry = *colliders_[i];
+        entry.nextOnObject = kNoEntry;
+        if (entry.role != Role::Static && entry.role != Role::Trigger) continue;
+        Transform& transform = entry.collider->transform();
+        if (transform.Watcher() == &moves_) entry.nextOnObject = transform.WatchToken();
+        transform.Watch(&moves_, static_cast<std::uint32_t>(i));
+    }
+    // The indices are new, so what was reported before means nothing; the next step looks at every box.
+    moves_.tokens.clear();
+    moves_.overflowed = false;
+    lookAtEveryBox_ = true;
 }
 
 void BulletScene::AddStandalone(ColliderEntry& entry) {
@@ -316,7 +312,8 @@ void BulletScene::AddStandalone(ColliderEntry& entry) {
     entry.object = std::make_unique<btCollisionObject>();
     entry.object->setCollisionShape(entry.shape.get());
     entry.object->setWorldTransform(ToBullet(pose.position, pose.rotation));
-    entry.object->setFriction(entry.collider->Friction());
+    entry.friction = entry.collider->Friction();
+    entry.object->setFriction(entry.friction);
     entry.object->setUserPointer(&entry.info);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (entry.role == Role::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -335,11 +332,14 @@ void BulletScene::RemoveStandalone(ColliderEntry& entry) {
     entry.shape.reset();
 }
 
-void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider, ParentPoses& parentPoses) {
-    if (entry.object->getFriction() != collider.Friction()) entry.object->setFriction(collider.Friction());
+void BulletScene::SyncStandalone(ColliderEntry& entry, const BoxCollider& collider) {
+    if (entry.friction != collider.Friction()) {
+        entry.friction = collider.Friction();
+        entry.object->setFriction(entry.friction);
+    }
     // The same inputs give the same pose, whose outcome was settled when it was last computed.
     if (!entry.source.Update(collider)) return;
-    const BoxPose pose = WorldBox(collider, &parentPoses);
+    const BoxPose pose = WorldBox(collider);
     if (!IsFinite(pose)) {
         if (!entry.reportedBadPose)
             Log::Error("physics: the box of '{}' has a pose that is not finite; its last good pose is kept",
@@ -547,8 +547,11 @@ bool BulletScene::ResolveAll() {
 }
 
 void BulletScene::Prepare() {
-    // Enabling, trigger switches and destruction reach us without a notice.
-    if (ResolveAll()) dirty_ = true;
+    // Enabling, trigger switches and destruction reach us without a notice of the engine's, but they
+    // move the components' state revision; with neither, who takes part is as it was at the last step.
+    const std::uint64_t state = Component::StateRevision();
+    if ((dirty_ || state != resolvedState_) && ResolveAll()) dirty_ = true;
+    resolvedState_ = state;
     if (dirty_) {
         Reattach();
         ResolveAll();  // Reattach drops the entries of destroyed components and may add bodies
@@ -574,14 +577,33 @@ void BulletScene::Prepare() {
         if (settingsChanged) ApplySettings(entry);
         SyncBody(entry);
     }
-    ParentPoses parentPoses;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderEntry& entry = *colliders_[i];
-        if (entry.role == Role::Static || entry.role == Role::Trigger)
-            SyncStandalone(entry, *liveColliders_[i], parentPoses);
-    }
+    SyncStandaloneBoxes();
     for (auto& entry : bodies_)
         if (entry->inWorld) ApplyMotion(*entry);
+}
+
+void BulletScene::SyncStandaloneBoxes() {
+    // A box whose object has not moved since its pose was last read keeps its pose, unless its centre,
+    // size or friction changed; those are rare and make the step look at every box.
+    const std::uint64_t shapes = BoxCollider::ShapeRevision();
+    const bool everyBox = lookAtEveryBox_ || moves_.overflowed || shapes != shapesSeen_;
+    if (everyBox) {
+        for (std::size_t i = 0; i < colliders_.size(); ++i) {
+            ColliderEntry& entry = *colliders_[i];
+            if (entry.role == Role::Static || entry.role == Role::Trigger) SyncStandalone(entry, *liveColliders_[i]);
+        }
+    } else {
+        for (const std::uint32_t token : moves_.tokens) {
+            for (std::uint32_t i = token; i != kNoEntry; i = colliders_[i]->nextOnObject) {
+                ColliderEntry& entry = *colliders_[i];
+                if (entry.role == Role::Static || entry.role == Role::Trigger) SyncStandalone(entry, *liveColliders_[i]);
+            }
+        }
+    }
+    moves_.tokens.clear();
+    moves_.overflowed = false;
+    lookAtEveryBox_ = false;
+    shapesSeen_ = shapes;
 }
 
 btDispatcher& BulletScene::Dispatcher() {

@@ -18,7 +18,6 @@ namespace platform::physics_detail {
 
 struct BodyEntry;
 struct ColliderEntry;
-struct ParentPoses;
 
 // What a Bullet object stands for; its user pointer points here.
 struct ObjectInfo {
@@ -51,6 +50,8 @@ struct ColliderEntry {
     Handle<RigidBody> bodyComponent;  // its body's component, kept here for the contacts
     BoxPose pose;
     // Static boxes and triggers only.
+    float friction = 0;  // as given to Bullet, so the check at each step stays out of Bullet's object
+    std::uint32_t nextOnObject = UINT32_MAX;  // the next standalone box of the same object, by index
     std::unique_ptr<btBoxShape> shape;
     std::unique_ptr<btCollisionObject> object;
     PoseSource source;  // the inputs of the last pose computed, so an unmoved box is not recomputed
@@ -69,6 +70,7 @@ struct BodyEntry {
     bool reportedBadPose = false;
     std::uint32_t settingsRevision = ~0u;
     std::vector<ColliderEntry*> parts;  // compound children, in order
+    std::vector<ColliderEntry*> newParts;  // worked out anew at each reattachment, then swapped in
     Handle<RigidBody> body;
     Handle<GameObject> object;
     std::uint64_t id = 0;
@@ -115,10 +117,24 @@ private:
     // Makes Bullet check every pair against the rules again, after what they read has changed.
     void RulesChanged();
     void Reattach();
+    // The body a collider on this object belongs to: the nearest on it or above it, if that takes part.
     BodyEntry* FindBody(GameObject& object);
+    struct BodyOnObject {
+        const GameObject* object = nullptr;
+        std::uint64_t id = 0;
+        BodyEntry* entry = nullptr;  // null when the body does not take part
+    };
+    const BodyOnObject* BodyOn(const GameObject& object) const;
+    // Fills bodyObjects_ for FindBody, at the start of a reattachment.
+    void FindBodyObjects();
     void AddStandalone(ColliderEntry& entry);
     void RemoveStandalone(ColliderEntry& entry);
-    void SyncStandalone(ColliderEntry& entry, const BoxCollider& collider, ParentPoses& parentPoses);
+    void SyncStandalone(ColliderEntry& entry, const BoxCollider& collider);
+    // The standalone boxes whose objects moved, or all of them when that is not known.
+    void SyncStandaloneBoxes();
+    // The objects of standalone boxes report their moves to moves_.
+    void WatchStandaloneBoxes();
+    void StopWatching();
     // Fills liveColliders_ and liveBodies_; true when one joined or left the simulation or became a trigger
     // or a solid box.
     bool ResolveAll();
@@ -138,13 +154,19 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
-    std::vector<ColliderEntry*> partsScratch_;
     std::vector<std::unique_ptr<btBoxShape>> boxesScratch_;  // a body's new boxes while it is rebuilt
     // The components behind colliders_ and bodies_, resolved once per step: nothing in Prepare destroys one.
     std::vector<BoxCollider*> liveColliders_;
     std::vector<RigidBody*> liveBodies_;
     std::uint64_t nextId_ = 1;
     bool dirty_ = true;
+    std::uint64_t resolvedState_ = 0;  // the components' state revision when ResolveAll last looked
+    PoseChanges moves_;                // reported by the objects of standalone boxes, by box index
+    bool lookAtEveryBox_ = true;
+    std::uint64_t shapesSeen_ = 0;     // the boxes' shape revision at the last step
+    std::vector<BodyOnObject> bodyObjects_;  // the objects that carry bodies, in address order
+    GameObject* lastParent_ = nullptr;   // FindBody's last parent within one reattachment, and its body
+    BodyEntry* lastParentBody_ = nullptr;
 };
 
 // Inline: Bullet asks these for every pair and manifold of every step.

@@ -18,23 +18,15 @@ bool Keep(T& stored, const T& now) {
 }  // namespace
 
 bool PoseSource::Update(const BoxCollider& collider) {
-    bool changed = depth_ == kUnknown;
+    bool changed = !known_;
     changed |= Keep(center_, collider.Center());
     changed |= Keep(size_, collider.Size());
-    int level = 0;
-    for (const Transform* at = &collider.transform(); at; at = at->Parent()) {
-        if (level == kMaxDepth) {
-            depth_ = kUnknown;
-            return true;
-        }
-        Level& stored = levels_[level++];
-        // A transform's revision rises with every write of its local pose and every new parent.
-        changed |= stored.transform != at || stored.revision != at->Revision();
-        stored.transform = at;
-        stored.revision = at->Revision();
-    }
-    changed |= level != depth_;
-    depth_ = level;
+    const Transform& transform = collider.transform();
+    // The world revision rises with every write of a local pose here or above and every new parent.
+    changed |= transform_ != &transform || worldRevision_ != transform.WorldRevision();
+    transform_ = &transform;
+    worldRevision_ = transform.WorldRevision();
+    known_ = true;
     return changed;
 }
 
