@@ -136,7 +136,7 @@ void Engine::ForEachHooked(std::vector<Component*>& hooked, std::size_t Componen
         if (hooked[i] == component && component->*noHook) {
             hooked[i] = nullptr;
             component->*index = SIZE_MAX;
-            componentsDirty_ = true;
+            hooksDirty_ = true;
         }
     }
 }
@@ -335,7 +335,7 @@ void Engine::ForgetComponent(Component& component) {
                                  std::pair{&physicsStepHooked_, &component.physicsStepHookIndex_}}) {
         if (*index < hooked->size() && (*hooked)[*index] == &component) {
             (*hooked)[*index] = nullptr;
-            componentsDirty_ = true;
+            hooksDirty_ = true;
         }
         *index = SIZE_MAX;
     }
@@ -383,16 +383,20 @@ void Engine::DestroyComponentNow(Component& component) {
 }
 
 void Engine::CompactComponents() {
-    if (!componentsDirty_) return;
-    componentsDirty_ = false;
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < components_.size(); ++read) {
-        Component* component = components_[read];
-        if (!component) continue;
-        component->engineIndex_ = write;
-        components_[write++] = component;
+    // A component that only left the hook lists (an idle effect) leaves the list of all alone.
+    if (componentsDirty_) {
+        componentsDirty_ = false;
+        std::size_t write = 0;
+        for (std::size_t read = 0; read < components_.size(); ++read) {
+            Component* component = components_[read];
+            if (!component) continue;
+            component->engineIndex_ = write;
+            components_[write++] = component;
+        }
+        components_.resize(write);
     }
-    components_.resize(write);
+    if (!hooksDirty_) return;
+    hooksDirty_ = false;
     for (auto [hooked, index] : {std::pair{&frameHooked_, &Component::frameHookIndex_},
                                  std::pair{&physicsStepHooked_, &Component::physicsStepHookIndex_}}) {
         std::size_t kept = 0;

@@ -165,7 +165,8 @@ private:
     std::function<double()> realtimeSource_;
     std::uint64_t frameCount_ = 0;
     int targetFrameRate_ = 60;
-    bool componentsDirty_ = false;
+    bool componentsDirty_ = false;  // components_ holds emptied slots
+    bool hooksDirty_ = false;       // a hook list holds emptied slots
     bool inFrame_ = false;
 };
 

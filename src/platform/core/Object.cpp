@@ -2,10 +2,7 @@
 
 namespace platform {
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 0;
-};
+using Slot = ObjectSlots::Slot;
 std::vector<Slot>& Slots() {
     static std::vector<Slot> slots(1);  // slot 0 is never used, so a zero handle is empty
     return slots;
@@ -20,13 +17,6 @@ std::size_t liveCount = 0;
 Object::Object() { ObjectSlots::Register(this, slotIndex_, slotGeneration_); }
 Object::~Object() { ObjectSlots::Release(slotIndex_); }
 
-Object* ObjectSlots::Resolve(std::uint32_t index, std::uint32_t generation) {
-    auto& slots = Slots();
-    if (index >= slots.size()) return nullptr;
-    const Slot& slot = slots[index];
-    return slot.generation == generation ? slot.object : nullptr;
-}
-
 std::size_t ObjectSlots::LiveCount() { return liveCount; }
 
 void ObjectSlots::Register(Object* object, std::uint32_t& index, std::uint32_t& generation) {
@@ -35,6 +25,8 @@ void ObjectSlots::Register(Object* object, std::uint32_t& index, std::uint32_t& 
     if (free.empty()) {
         slots.push_back({});
         index = static_cast<std::uint32_t>(slots.size() - 1);
+        slots_ = slots.data();
+        slotCount_ = slots.size();
     } else {
         index = free.back();
         free.pop_back();

@@ -28,13 +28,27 @@ private:
 // Process-wide table that lets a handle tell whether its target still exists.
 class ObjectSlots {
 public:
-    static Object* Resolve(std::uint32_t index, std::uint32_t generation);
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+
+    // Inline, as every handle asks it; the table lives in Object.cpp and is seen here through a view
+    // that each registration brings up to date.
+    static Object* Resolve(std::uint32_t index, std::uint32_t generation) {
+        if (index >= slotCount_) return nullptr;
+        const Slot& slot = slots_[index];
+        return slot.generation == generation ? slot.object : nullptr;
+    }
     static std::size_t LiveCount();
 
 private:
     friend class Object;
     static void Register(Object* object, std::uint32_t& index, std::uint32_t& generation);
     static void Release(std::uint32_t index);
+
+    static inline const Slot* slots_ = nullptr;
+    static inline std::size_t slotCount_ = 0;
 };
 
 // Thrown when code reaches through a handle whose target is gone; the engine catches it per hook.
