@@ -30,11 +30,4 @@ void ButtonVideResumeCollect::GetMoney() {
         dialogs->Hide(Dialogs::DialogId::ResumeDialog);
 }
 
-bool ButtonVideResumeCollect::Grant(std::string_view via) {
-    const EncryptedPrefs::Transaction transaction;
-    GetMoney();
-    LogGrant(via);
-    return true;
-}
-
 }  // namespace Kelvra::UI

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "UI/ButtonCollectBase.h"
+#include "UI/ButtonVideoCollectBase.h"
 
 namespace Kelvra::UI {
 
 // The resume dialog's video button: three times the offline reward for watching an advert (at once
 // when none is ready or there is nothing to multiply); the top dialog stays.
-class ButtonVideResumeCollect : public ButtonCollectBase {
+class ButtonVideResumeCollect : public ButtonVideoCollectBase {
 public:
     static constexpr std::int64_t MULTIPLIER = 3;
 
@@ -15,9 +15,7 @@ public:
         ReflectCollect<ButtonVideResumeCollect>(type);
     }
 
-    void GetMoney();
-    void VideoGetMoney() { GetMoney(); }
-    bool Grant(std::string_view via);
+    void GetMoney() override;
 
 protected:
     std::int64_t TakeAmount() const override;

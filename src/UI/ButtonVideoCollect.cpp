@@ -28,11 +28,4 @@ void ButtonVideoCollect::GetMoney() {
     CloseResultAndStartNextRun();
 }
 
-bool ButtonVideoCollect::Grant(std::string_view via) {
-    const EncryptedPrefs::Transaction transaction;
-    GetMoney();
-    LogGrant(via);
-    return true;
-}
-
 }  // namespace Kelvra::UI

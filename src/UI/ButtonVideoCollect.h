@@ -1,12 +1,12 @@
 #pragma once
 
-#include "UI/ButtonCollectBase.h"
+#include "UI/ButtonVideoCollectBase.h"
 
 namespace Kelvra::UI {
 
 // The result dialog's video button: five times the run's earnings for watching an advert (at once when
 // none is ready or there is nothing to multiply), then the next run.
-class ButtonVideoCollect : public ButtonCollectBase {
+class ButtonVideoCollect : public ButtonVideoCollectBase {
 public:
     static constexpr std::int64_t MULTIPLIER = 5;
 
@@ -15,9 +15,7 @@ public:
         ReflectCollect<ButtonVideoCollect>(type);
     }
 
-    void GetMoney();
-    void VideoGetMoney() { GetMoney(); }
-    bool Grant(std::string_view via);
+    void GetMoney() override;
 
 protected:
     std::int64_t TakeAmount() const override;

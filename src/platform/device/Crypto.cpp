@@ -1,5 +1,7 @@
 #include "platform/device/Crypto.h"
 
+#include "platform/device/CryptoFormat.h"
+
 // OpenSSL's AES and SHA-1 functions, not its EVP ciphers and digests: the first of those sets up
 // OpenSSL's whole algorithm provider, which keeps about 2 MB of the library resident for the rest of the
 // game, while the two primitives need none of it. They are marked deprecated in OpenSSL 3 but stay supported.
@@ -19,9 +21,6 @@ constexpr std::size_t kSha1Size = SHA_DIGEST_LENGTH;
 constexpr std::size_t kSha1BlockSize = SHA_CBLOCK;
 using Digest = std::array<std::uint8_t, kSha1Size>;
 
-bool IsBase64Character(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
 
 // HMAC-SHA1 (RFC 2104) with the inner and outer key pads hashed once, so each PBKDF2 round costs two
 // digests of one block each.
@@ -117,10 +116,7 @@ Aes256Cbc::~Aes256Cbc() {
 }
 
 Bytes Aes256Cbc::Encrypt(std::span<const std::uint8_t> plain) const {
-    // PKCS#7: always 1 to 16 bytes of padding, each holding the count.
-    const std::size_t padding = kBlockSize - plain.size() % kBlockSize;
-    Bytes padded(plain.begin(), plain.end());
-    padded.insert(padded.end(), padding, static_cast<std::uint8_t>(padding));
+    Bytes padded = format::PadPkcs7(plain, kBlockSize);
     AesKey aes;
     if (AES_set_encrypt_key(key_.data(), kKeySize * 8, &aes.key) != 0)
         throw std::runtime_error("AES set-up failed");
@@ -138,14 +134,10 @@ std::optional<Bytes> Aes256Cbc::Decrypt(std::span<const std::uint8_t> cipher) co
     std::array<std::uint8_t, kBlockSize> iv = iv_;
     Bytes out(cipher.size());
     AES_cbc_encrypt(cipher.data(), out.data(), cipher.size(), &aes.key, iv.data(), AES_DECRYPT);
-    const std::size_t padding = out.back();
-    if (padding == 0 || padding > kBlockSize ||
-        !std::all_of(out.end() - static_cast<std::ptrdiff_t>(padding), out.end(),
-                     [&](std::uint8_t byte) { return byte == padding; })) {
+    if (!format::UnpadPkcs7(out, kBlockSize)) {
         OPENSSL_cleanse(out.data(), out.size());
         return std::nullopt;
     }
-    out.resize(out.size() - padding);
     return out;
 }
 
@@ -158,12 +150,9 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Bytes> Base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=')
-        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-    for (std::size_t i = 0; i < text.size() - padding; ++i)
-        if (!IsBase64Character(text[i])) return std::nullopt;
+    const std::optional<std::size_t> strictPadding = format::Base64Padding(text);
+    if (!strictPadding) return std::nullopt;
+    const std::size_t padding = *strictPadding;
     Bytes out(text.size() / 4 * 3);
     int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
                                   static_cast<int>(text.size()));

@@ -10,13 +10,10 @@
 #include <stdexcept>
 
 #include "platform/device/Crypto.h"
+#include "platform/device/CryptoFormat.h"
 
 namespace platform::crypto {
 namespace {
-
-bool IsBase64Character(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
 
 // An AES context that wipes its round keys when it goes.
 struct AesContext {
@@ -58,10 +55,7 @@ Aes256Cbc::~Aes256Cbc() {
 }
 
 Bytes Aes256Cbc::Encrypt(std::span<const std::uint8_t> plain) const {
-    // PKCS#7: always 1 to 16 bytes of padding, each holding the count.
-    const std::size_t padding = kBlockSize - plain.size() % kBlockSize;
-    Bytes padded(plain.begin(), plain.end());
-    padded.insert(padded.end(), padding, static_cast<std::uint8_t>(padding));
+    Bytes padded = format::PadPkcs7(plain, kBlockSize);
     AesContext aes;
     std::array<std::uint8_t, kBlockSize> iv = iv_;
     Bytes out(padded.size());
@@ -82,12 +76,10 @@ std::optional<Bytes> Aes256Cbc::Decrypt(std::span<const std::uint8_t> cipher) co
         mbedtls_aes_crypt_cbc(&aes.context, MBEDTLS_AES_DECRYPT, cipher.size(), iv.data(), cipher.data(),
                               out.data()) != 0)
         return std::nullopt;
-    const std::size_t padding = out.back();
-    if (padding == 0 || padding > kBlockSize) return std::nullopt;
-    if (!std::all_of(out.end() - static_cast<std::ptrdiff_t>(padding), out.end(),
-                     [&](std::uint8_t byte) { return byte == padding; }))
+    if (!format::UnpadPkcs7(out, kBlockSize)) {
+        mbedtls_platform_zeroize(out.data(), out.size());
         return std::nullopt;
-    out.resize(out.size() - padding);
+    }
     return out;
 }
 
@@ -101,12 +93,7 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Bytes> Base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=')
-        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-    for (std::size_t i = 0; i < text.size() - padding; ++i)
-        if (!IsBase64Character(text[i])) return std::nullopt;
+    if (!format::Base64Padding(text)) return std::nullopt;
     Bytes out(text.size() / 4 * 3);
     std::size_t written = 0;
     if (mbedtls_base64_decode(out.data(), out.size(), &written,
