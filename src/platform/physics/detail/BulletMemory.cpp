@@ -98,8 +98,11 @@ public:
 private:
     // The rest of the chunk before stays unused: blocks are kept by class, never split.
     void AddChunk(std::size_t bytes) {
-        static_assert(alignof(Header) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-        next_ = static_cast<std::byte*>(::operator new(bytes));
+        // Plain operator new promises less than a header's alignment on some targets (8 bytes in the
+        // browser), so the chunk starts at the first aligned byte; blocks keep whole multiples of it.
+        auto* raw = static_cast<std::byte*>(::operator new(bytes + alignof(Header)));
+        const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(raw) % alignof(Header);
+        next_ = raw + (misalignment ? alignof(Header) - misalignment : 0);
         left_ = bytes;
         Poison(next_, left_);
     }
