@@ -3,35 +3,12 @@
 #include <array>
 #include <new>
 
+#include "platform/core/MemoryPoisoning.h"
 #include "platform/core/Sequence.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DISKRIDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DISKRIDER_ASAN 1
-#endif
-#endif
-#ifdef DISKRIDER_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace platform {
 namespace {
-
-// A kept frame is poisoned under AddressSanitizer, so a sequence used after it ended is still caught
-// although its memory never goes back to the heap; only the pool itself opens it again.
-void Poison([[maybe_unused]] void* frame, [[maybe_unused]] std::size_t bytes) {
-#ifdef DISKRIDER_ASAN
-    ASAN_POISON_MEMORY_REGION(frame, bytes);
-#endif
-}
-
-void Unpoison([[maybe_unused]] void* frame, [[maybe_unused]] std::size_t bytes) {
-#ifdef DISKRIDER_ASAN
-    ASAN_UNPOISON_MEMORY_REGION(frame, bytes);
-#endif
-}
 
 // A free frame holds the link to the next one of its class.
 struct FreeFrame {
@@ -53,7 +30,7 @@ struct Pool {
     ~Pool() {
         while (Block* last = block) {
             block = last->previous;
-            Unpoison(last, SequenceFramePool::kBlockBytes);
+            UnpoisonMemory(last, SequenceFramePool::kBlockBytes);
             ::operator delete(last);
         }
     }
@@ -85,7 +62,7 @@ void* SequenceFramePool::Take(std::size_t size) {
     const std::size_t index = ClassOf(size);
     if (index == kClassCount) return ::operator new(size);
     if (FreeFrame* frame = pool.freeFrames[index]) {
-        Unpoison(frame, (index + 1) * kClassBytes);
+        UnpoisonMemory(frame, (index + 1) * kClassBytes);
         pool.freeFrames[index] = frame->next;
         return frame;
     }
@@ -102,7 +79,7 @@ void SequenceFramePool::Give(void* frame, std::size_t size) noexcept {
     auto* free = static_cast<FreeFrame*>(frame);
     free->next = pool.freeFrames[index];
     pool.freeFrames[index] = free;
-    Poison(frame, (index + 1) * kClassBytes);
+    PoisonMemory(frame, (index + 1) * kClassBytes);
 }
 
 std::size_t SequenceFramePool::FreeCount(std::size_t size) {
@@ -110,9 +87,9 @@ std::size_t SequenceFramePool::FreeCount(std::size_t size) {
     if (index == kClassCount) return 0;
     std::size_t count = 0;
     for (FreeFrame* frame = pool.freeFrames[index]; frame;) {
-        Unpoison(frame, sizeof(FreeFrame));
+        UnpoisonMemory(frame, sizeof(FreeFrame));
         FreeFrame* next = frame->next;
-        Poison(frame, sizeof(FreeFrame));
+        PoisonMemory(frame, sizeof(FreeFrame));
         frame = next;
         ++count;
     }

@@ -10,33 +10,10 @@
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DISKRIDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DISKRIDER_ASAN 1
-#endif
-#endif
-#ifdef DISKRIDER_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
+#include "platform/core/MemoryPoisoning.h"
 
 namespace platform::physics_detail {
 namespace {
-
-// Free blocks and the arena's unused space are poisoned under AddressSanitizer, so Bullet touching
-// memory it gave back is still reported although the memory never returns to the heap.
-void Poison([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t bytes) {
-#ifdef DISKRIDER_ASAN
-    ASAN_POISON_MEMORY_REGION(memory, bytes);
-#endif
-}
-
-void Unpoison([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t bytes) {
-#ifdef DISKRIDER_ASAN
-    ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
-#endif
-}
 
 // Every block starts with a header that names its size class. The mark sits where the C allocator
 // keeps a chunk's size, whose bit 3 is never set, so a block from before the recycler took over is
@@ -91,7 +68,7 @@ public:
         std::byte* block = next_;
         next_ += bytes;
         left_ -= bytes;
-        Unpoison(block, bytes);
+        UnpoisonMemory(block, bytes);
         return block;
     }
 
@@ -104,7 +81,7 @@ private:
         const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(raw) % alignof(Header);
         next_ = raw + (misalignment ? alignof(Header) - misalignment : 0);
         left_ = bytes;
-        Poison(next_, left_);
+        PoisonMemory(next_, left_);
     }
 
     std::byte* next_ = nullptr;
@@ -128,15 +105,15 @@ public:
         // The class's bytes past the size asked for stay closed; the link of the free list always fits.
         const std::size_t open = std::max(size, sizeof(FreeBlock));
         if (FreeBlock* block = free_[sizeClass]) {
-            Unpoison(block, sizeof(FreeBlock));
+            UnpoisonMemory(block, sizeof(FreeBlock));
             free_[sizeClass] = block->next;
-            Unpoison(block, open);
+            UnpoisonMemory(block, open);
             return block;
         }
         auto* header = static_cast<Header*>(arena_.Carve(sizeof(Header) + BytesOf(sizeClass)));
         *header = {sizeClass, kMark};
-        Poison(header + 1, BytesOf(sizeClass));
-        Unpoison(header + 1, open);
+        PoisonMemory(header + 1, BytesOf(sizeClass));
+        UnpoisonMemory(header + 1, open);
         return header + 1;
     }
 
@@ -156,7 +133,7 @@ public:
         auto* block = static_cast<FreeBlock*>(memory);
         block->next = free_[header->sizeClass];
         free_[header->sizeClass] = block;
-        Poison(memory, BytesOf(header->sizeClass));
+        PoisonMemory(memory, BytesOf(header->sizeClass));
     }
 
 private:

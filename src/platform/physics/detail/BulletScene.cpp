@@ -29,6 +29,9 @@ namespace {
 constexpr std::size_t kPartsReserved = 16;
 constexpr std::uint32_t kNoEntry = UINT32_MAX;
 
+// A static box or a trigger: a Bullet object of its own, placed by the scene.
+bool IsStandalone(Role role) { return role == Role::Static || role == Role::Trigger; }
+
 // Takes part in the simulation: the one rule for colliders and for bodies.
 bool TakesPart(const BoxCollider* collider) {
     return collider && collider->IsActiveAndEnabled() && !collider->IsBeingDestroyed();
@@ -247,7 +250,7 @@ void BulletScene::Reattach() {
         Role role = Role::None;
         if (participating)
             role = collider->IsTrigger() ? Role::Trigger : body ? Role::BodyPart : Role::Static;
-        const bool standaloneBefore = entry->role == Role::Static || entry->role == Role::Trigger;
+        const bool standaloneBefore = IsStandalone(entry->role);
         // A new role or body changes which pairs count, so the box re-enters the broadphase.
         if (standaloneBefore && (role != entry->role || body != entry->body)) RemoveStandalone(*entry);
         entry->participating = participating;
@@ -256,7 +259,7 @@ void BulletScene::Reattach() {
         entry->bodyComponent = body ? body->body : Handle<RigidBody>();
         entry->bodyObject.Reset();
         if (body && body->object.Get() != &collider->gameObject()) entry->bodyObject = body->object;
-        if ((role == Role::Static || role == Role::Trigger) && !entry->object) AddStandalone(*entry);
+        if (IsStandalone(role) && !entry->object) AddStandalone(*entry);
     }
     // Each body's parts in one pass over the colliders, in their order; only bodies that take part have any.
     for (auto& entry : bodies_) entry->newParts.clear();
@@ -287,7 +290,7 @@ void BulletScene::WatchStandaloneBoxes() {
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderEntry& entry = *colliders_[i];
         entry.nextOnObject = kNoEntry;
-        if (entry.role != Role::Static && entry.role != Role::Trigger) continue;
+        if (!IsStandalone(entry.role)) continue;
         Transform& transform = entry.collider->transform();
         if (transform.Watcher() == &moves_) entry.nextOnObject = transform.WatchToken();
         transform.Watch(&moves_, static_cast<std::uint32_t>(i));
@@ -590,13 +593,13 @@ void BulletScene::SyncStandaloneBoxes() {
     if (everyBox) {
         for (std::size_t i = 0; i < colliders_.size(); ++i) {
             ColliderEntry& entry = *colliders_[i];
-            if (entry.role == Role::Static || entry.role == Role::Trigger) SyncStandalone(entry, *liveColliders_[i]);
+            if (IsStandalone(entry.role)) SyncStandalone(entry, *liveColliders_[i]);
         }
     } else {
         for (const std::uint32_t token : moves_.tokens) {
             for (std::uint32_t i = token; i != kNoEntry; i = colliders_[i]->nextOnObject) {
                 ColliderEntry& entry = *colliders_[i];
-                if (entry.role == Role::Static || entry.role == Role::Trigger) SyncStandalone(entry, *liveColliders_[i]);
+                if (IsStandalone(entry.role)) SyncStandalone(entry, *liveColliders_[i]);
             }
         }
     }
