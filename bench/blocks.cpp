@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "EncryptedPrefs.h"
-#include "GameComponents.h"
+#include "Game/GameComponents.h"
 #include "Manager/BlockManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"

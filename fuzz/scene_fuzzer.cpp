@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "GameComponents.h"
+#include "Game/GameComponents.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Template.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "GameCommands.h"
+#include "Game/GameCommands.h"
 #include "diskrider/Script.h"
 #include "diskrider/ScriptPlayer.h"
 #include "platform/core/Engine.h"

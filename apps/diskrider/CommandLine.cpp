@@ -9,7 +9,7 @@
 #include <iostream>
 #include <limits>
 
-#include "PrefOverrides.h"
+#include "Game/PrefOverrides.h"
 
 std::optional<std::chrono::system_clock::time_point> ParseUtcTime(const std::string& text) {
     // Positions of the separators in "2024-12-18T08:00:00Z"; every other character is a digit.

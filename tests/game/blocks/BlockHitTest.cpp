@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "GameState.h"
+#include "Game/GameState.h"
 #include "game/blocks/BlockWorld.h"
 #include "platform/scene/ParticleEffect.h"
 #include "platform/scene/SpriteRenderer.h"

@@ -9,7 +9,7 @@
 #include "Controller/BlockController.h"
 #include "Controller/BridgeBlockController.h"
 #include "EncryptedPrefs.h"
-#include "GameComponents.h"
+#include "Game/GameComponents.h"
 #include "Manager/BlockManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"

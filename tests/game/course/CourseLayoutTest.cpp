@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GameCommands.h"
-#include "GameState.h"
+#include "Game/GameCommands.h"
+#include "Game/GameState.h"
 #include "Manager/BlockRowManager.h"
 #include "Manager/FloorManager.h"
 #include "game/run/RunWorld.h"

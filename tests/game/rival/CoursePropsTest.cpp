@@ -2,7 +2,7 @@
 
 #include "CoinController.h"
 #include "Controller/FanController.h"
-#include "GameState.h"
+#include "Game/GameState.h"
 #include "game/rival/RivalWorld.h"
 #include "game/run/RunWorld.h"
 #include "platform/device/Device.h"

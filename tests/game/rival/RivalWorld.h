@@ -5,7 +5,7 @@
 
 #include "AppUtil.h"
 #include "Controller/EnemyController.h"
-#include "GameComponents.h"
+#include "Game/GameComponents.h"
 #include "Manager/MoneyManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "GameComponents.h"
+#include "Game/GameComponents.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameSounds.h"
+#include "Game/GameSounds.h"
 #include "diskrider/GameApp.h"
 #include "diskrider/ScriptPlayer.h"
 #include "platform/core/Diagnostics.h"
