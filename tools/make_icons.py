@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the game's desktop icon at the sizes of the hicolor theme into packaging/icons/.
+"""Draws the game's desktop icon at the sizes of the hicolor theme into packaging/icons/, and the web
+app's icons into packaging/web/ (192 and 512, and a maskable 512 whose sky fills the square and whose
+picture keeps inside the circle a launcher may cut it to).
 
 A rounded square of evening sky, a golden disk with a white rim riding on a blue arm: shapes are
 signed distances, so every size is drawn sharp with one sample a pixel.
@@ -13,7 +15,10 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "packaging" / "icons"
+WEB_OUT = ROOT / "packaging" / "web"
 SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
+# A maskable icon's safe zone is the circle of 40% of its size around the centre.
+MASKABLE_SCALE = 0.78
 
 
 def rounded_box(x, y, cx, cy, hw, hh, r):
@@ -38,10 +43,14 @@ def over(dst, colour, alpha):
     return (mix(colour[0], r), mix(colour[1], g), mix(colour[2], b), out)
 
 
-def pixel_colour(u, v, pixel):
+def pixel_colour(u, v, pixel, maskable=False):
     colour = (0, 0, 0, 0)
     # Background: sky from light to deep blue.
     sky = (0.36 + 0.3 * (1 - v), 0.62 + 0.25 * (1 - v), 0.97, 1)
+    if maskable:
+        # The sky fills the square; the picture shrinks into the safe zone.
+        colour = over(colour, sky, 1.0)
+        u, v, pixel = 0.5 + (u - 0.5) / MASKABLE_SCALE, 0.5 + (v - 0.5) / MASKABLE_SCALE, pixel / MASKABLE_SCALE
     colour = over(colour, sky, cover(rounded_box(u, v, 0.5, 0.5, 0.47, 0.47, 0.2), pixel))
     # The track: a white wedge towards the horizon.
     track = max(abs(u - 0.5) - (0.08 + 0.3 * (v - 0.35)), 0.35 - v, v - 0.97)
@@ -56,13 +65,13 @@ def pixel_colour(u, v, pixel):
     return colour
 
 
-def png(size):
+def png(size, maskable=False):
     rows = []
     pixel = 1.0 / size
     for y in range(size):
         row = bytearray([0])
         for x in range(size):
-            r, g, b, a = pixel_colour((x + 0.5) / size, (y + 0.5) / size, pixel)
+            r, g, b, a = pixel_colour((x + 0.5) / size, (y + 0.5) / size, pixel, maskable)
             row += bytes(int(round(max(0, min(1, c)) * 255)) for c in (r, g, b, a))
         rows.append(bytes(row))
     def chunk(kind, data):
@@ -78,6 +87,10 @@ def main():
     for size in SIZES:
         (OUT / f"{size}.png").write_bytes(png(size))
         print(f"make_icons: {size}x{size}")
+    WEB_OUT.mkdir(parents=True, exist_ok=True)
+    for name, size, maskable in [("icon-192", 192, False), ("icon-512", 512, False), ("icon-maskable-512", 512, True)]:
+        (WEB_OUT / f"{name}.png").write_bytes(png(size, maskable))
+        print(f"make_icons: web {name}")
 
 
 if __name__ == "__main__":

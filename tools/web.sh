@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # The game in a web browser (WebAssembly, WebGL 2):
-#   tools/web.sh setup   Debian's emscripten and chromium, and the libraries built for the web from
-#                        Debian's source packages into a cache outside the clone (reused when there)
-#   tools/web.sh build   build/web/: index.html, diskrider.js, .wasm, .data (and the tests for node)
-#   tools/web.sh test    the in-process tests under node, then a smoke test in headless Chromium
-#   tools/web.sh serve   serves build/web on http://127.0.0.1:PORT (PORT=8080) for play
+#   tools/web.sh setup        Debian's emscripten, chromium, nginx and the other tools, the libraries
+#                             built for the web from Debian's source packages and the pinned npm
+#                             packages (tools/web/package-lock.json), into a cache outside the clone
+#   tools/web.sh build        build/web/: the page, its program and data under hashed names, the
+#                             manifest, icons and service worker (and the tests for node)
+#   tools/web.sh test         the in-process tests under node, native and node headless runs compared,
+#                             the page on a phone's screen in headless Chromium, and the page on nginx
+#   tools/web.sh lighthouse   Lighthouse's phone audit of the served page (scores in build/web-lighthouse)
+#   tools/web.sh serve        serves build/web on http://127.0.0.1:PORT (PORT=8080) for play;
+#                             --lan: over HTTPS on the machine's network address, with a QR code
 # JOBS limits parallel compiles (default 3).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -36,8 +41,15 @@ emscripten_env() {
 }
 
 install_packages() {
+  # The header-only libraries are copied from Debian's packages into the web prefix; the sounds are
+  # encoded with oggenc, the Latin face cut with Debian's fonttools (its own python3, not one on PATH); nginx serves the page in a test; qrencode
+  # shows the LAN address.
   local packages=(emscripten chromium dpkg-dev tcl gzip python3 cmake ninja-build openssl
-    fonts-dejavu-core fonts-droid-fallback fonts-nanum)
+    fonts-dejavu-core fonts-droid-fallback fonts-nanum
+    nlohmann-json3-dev libglm-dev libcli11-dev libfmt-dev libspdlog-dev
+    vorbis-tools python3-fonttools nginx qrencode)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
   local missing=()
   for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -166,13 +178,26 @@ build_dependencies() {
     fi
   done
 
-  if [ ! -d "$cache/node/node_modules/playwright-core" ]; then
-    log "installing playwright-core from npm"
-    mkdir -p "$cache/node"
-    [ -f "$cache/node/package.json" ] || echo '{"private": true}' >"$cache/node/package.json"
-    (cd "$cache/node" && npm install --silent --no-audit --no-fund playwright-core@1 >/dev/null)
-  fi
+  node_modules
   log "dependencies ready in $cache ($((SECONDS - started)) s)"
+}
+
+# The npm packages of tools/web/package-lock.json, installed once per lock file into the cache.
+node_modules_dir() {
+  echo "$cache/npm/$(sha256sum "$root/tools/web/package-lock.json" | cut -c1-16)/node_modules"
+}
+
+node_modules() {
+  local dir
+  dir="$(dirname "$(node_modules_dir)")"
+  [ -d "$dir/node_modules" ] && return
+  log "installing the npm packages of tools/web/package-lock.json"
+  rm -rf "$dir.tmp"
+  mkdir -p "$dir.tmp"
+  cp "$root/tools/web/package.json" "$root/tools/web/package-lock.json" "$dir.tmp/"
+  (cd "$dir.tmp" && npm ci --no-audit --no-fund --silent >"$cache/logs/npm.log" 2>&1) ||
+    die "npm ci failed; see $cache/logs/npm.log"
+  mv "$dir.tmp" "$dir"
 }
 
 setup() {
@@ -183,16 +208,79 @@ setup() {
   log "setup done in $((SECONDS - started)) s"
 }
 
+# The sounds fetched after the first frame instead of with the data package (resource paths).
+deferred_sounds=(Audio/music)
+latin_font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+# The characters of the languages written in Latin letters (Latin-1 and Latin Extended-A), with
+# punctuation, the euro and trade marks, arrows, the minus and the geometric shapes (the texts use ◆).
+latin_characters="U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212,U+25A0-25FF"
+
+# What the page carries, in build/web-stage: the assets with each WAV as Ogg Vorbis (the deferred
+# ones in deferred/), and the Latin face cut to the characters above. The encoded sounds are kept by
+# the WAV's hash, so only a changed sound is encoded again.
+stage_assets() {
+  local stage="$root/build/web-stage"
+  mkdir -p "$stage/encoded"
+  rm -rf "$stage/assets.new" "$stage/deferred.new"
+  cp -a "$root/assets" "$stage/assets.new"
+  mkdir -p "$stage/deferred.new"
+  local wav relative sum ogg quality
+  while IFS= read -r -d '' wav; do
+    relative="${wav#"$stage/assets.new/"}"
+    sum="$(sha256sum "$wav" | cut -c1-24)"
+    quality=4
+    local resource="${relative%.wav}" target="$stage/assets.new/${relative%.wav}.ogg"
+    for deferred in "${deferred_sounds[@]}"; do
+      if [ "$resource" = "$deferred" ]; then
+        quality=2
+        target="$stage/deferred.new/${relative%.wav}.ogg"
+      fi
+    done
+    ogg="$stage/encoded/$sum-q$quality.ogg"
+    if [ ! -f "$ogg" ]; then
+      oggenc -Q -q "$quality" -o "$ogg.tmp" "$wav" || die "oggenc could not encode $relative"
+      mv "$ogg.tmp" "$ogg"
+    fi
+    mkdir -p "$(dirname "$target")"
+    cp "$ogg" "$target"
+    rm "$wav"
+  done < <(find "$stage/assets.new" -name '*.wav' -print0)
+  local font="$stage/fonts/$(basename "$latin_font")"
+  if [ ! -f "$font" ] || [ "$latin_font" -nt "$font" ]; then
+    mkdir -p "$stage/fonts"
+    /usr/bin/python3 -m fontTools.subset "$latin_font" --unicodes="$latin_characters" --layout-features=kern \
+      --output-file="$font.tmp" 2>"$stage/fonts/subset.log" ||
+      die "fontTools could not cut $latin_font"
+    mv "$font.tmp" "$font"
+  fi
+  # The data package is written when the page's program is linked: a changed stage relinks it.
+  local sums
+  sums="$(cd "$stage" && find assets.new deferred.new fonts -type f -print0 | sort -z | xargs -0 sha256sum | sed 's/\.new\//\//')"
+  if [ "$sums" != "$(cat "$stage/stage.sum" 2>/dev/null)" ]; then
+    rm -rf "$stage/assets" "$stage/deferred"
+    mv "$stage/assets.new" "$stage/assets"
+    mv "$stage/deferred.new" "$stage/deferred"
+    printf '%s' "$sums" >"$stage/stage.sum"
+    rm -f "$root/build/web-cmake/page/diskrider.js"
+  else
+    rm -rf "$stage/assets.new" "$stage/deferred.new"
+  fi
+}
+
 build() {
   emscripten_env
   [ -f "$prefix/lib/libgtest.a" ] || die "the web libraries are not built: run tools/web.sh setup first"
+  [ -d "$(node_modules_dir)" ] || die "the npm packages are not installed: run tools/web.sh setup first"
   local dir="$root/build/web-cmake" started=$SECONDS
+  stage_assets
   emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDISKRIDER_WEB_PREFIX="$prefix" \
-    -DDISKRIDER_WEB_OUTPUT="$root/build/web" >/dev/null
+    -DDISKRIDER_WEB_OUTPUT="$dir/page" -DDISKRIDER_WEB_ASSETS="$root/build/web-stage/assets" \
+    -DDISKRIDER_WEB_LATIN_FONT="$root/build/web-stage/fonts/$(basename "$latin_font")" >/dev/null
   cmake --build "$dir" -j "$jobs"
+  NODE_MODULES="$(node_modules_dir)" node "$root/tools/web-page.mjs" "$dir/page" "$root/build/web-stage" "$root/build/web"
   # The faces of the languages written in other characters are fetched only when chosen.
   mkdir -p "$root/build/web/fonts"
-  cp -u /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf \
+  cp /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf \
     "$root/build/web/fonts/"
   log "build/web is ready ($((SECONDS - started)) s)"
 }
@@ -232,8 +320,8 @@ headless_parity() {
   return $failed
 }
 
-# The in-process tests under node, all in one process; a test that fails there is run again on its
-# own, as ctest runs each test natively, and counts as passed only if it passes alone.
+# The in-process tests under node, all in one process, as tools/test.sh runs them natively once: a
+# test that fails there is a failure, whatever it would do alone.
 node_tests() {
   # The clock's range there is that of a microsecond time point (the browser's C++ library), which
   # holds the moves this test expects refused at the end of a nanosecond one (the native library's).
@@ -241,45 +329,119 @@ node_tests() {
     "--gtest_filter=-HeadlessDevice.TheClockRefusesMovesPastTheYearsItCanHold")
   local output="$root/build/web-cmake/node-tests.log"
   log "in-process tests under node (output in ${output#"$root/"})"
-  if "${program[@]}" >"$output" 2>&1; then
-    grep -E '^\[==========\] .* ran|^\[  PASSED  \]' "$output"
-    return 0
+  local status=0
+  "${program[@]}" >"$output" 2>&1 || status=$?
+  grep -E '^\[==========\] .* ran|^\[  PASSED  \]|^\[  FAILED  \]' "$output" || true
+  if [ $status -ne 0 ]; then
+    grep -q '^\[==========\] .* ran' "$output" || tail -n 30 "$output"
+    log "the node test program failed (exit status $status)"
+    return 1
   fi
-  grep -E '^\[==========\] .* ran|^\[  PASSED  \]' "$output" || true
-  local failed=() name alone=0 broken=0
-  mapfile -t failed < <(sed -n 's/^\[  FAILED  \] \([^ ,]*\)[ ,].*/\1/p' "$output" | grep -v '^[0-9]*$' | sort -u)
-  if [ ${#failed[@]} -eq 0 ]; then
-    tail -n 30 "$output"
-    die "the node test run failed"
-  fi
-  for name in "${failed[@]}"; do
-    if "${program[@]}" --gtest_filter="$name" >"$output.alone" 2>&1; then
-      alone=$((alone + 1))
-      log "  $name fails after the tests before it and passes on its own (an order dependence)"
-    else
-      broken=$((broken + 1))
-      cat "$output.alone"
-      log "  $name FAILED on its own too"
-    fi
+}
+
+# A free TCP port on the loopback address.
+free_port() {
+  node -e 'const s = require("net").createServer(); s.listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });'
+}
+
+# The page served by Debian's nginx with docs/nginx.conf (its listen address and root replaced), run
+# as a process of its own on a loopback port; the same smoke run goes through it.
+nginx_smoke() {
+  local work port status=0
+  work="$(mktemp -d)"
+  port="$(free_port)"
+  mkdir -p "$work/temp"
+  sed -e "s|^\( *\)listen .*;|\1listen 127.0.0.1:$port;|" -e "s|^\( *\)root .*;|\1root $root/build/web;|" \
+    "$root/docs/nginx.conf" >"$work/site.conf"
+  cat >"$work/nginx.conf" <<NGINX
+worker_processes 1;
+pid $work/nginx.pid;
+error_log $work/error.log;
+events { worker_connections 64; }
+http {
+  include /etc/nginx/mime.types;
+  default_type application/octet-stream;
+  access_log $work/access.log;
+  client_body_temp_path $work/temp/body;
+  proxy_temp_path $work/temp/proxy;
+  fastcgi_temp_path $work/temp/fastcgi;
+  uwsgi_temp_path $work/temp/uwsgi;
+  scgi_temp_path $work/temp/scgi;
+  include $work/site.conf;
+}
+NGINX
+  /usr/sbin/nginx -t -q -p "$work" -c "$work/nginx.conf" -e "$work/error.log" || { cat "$work/error.log"; rm -rf "$work"; return 1; }
+  /usr/sbin/nginx -p "$work" -c "$work/nginx.conf" -e "$work/error.log" -g 'daemon off;' &
+  local nginx_pid=$!
+  local waited=0
+  until node -e "require('net').connect($port, '127.0.0.1').on('connect', () => process.exit(0)).on('error', () => process.exit(1))" 2>/dev/null; do
+    waited=$((waited + 1))
+    [ $waited -lt 50 ] || { log "nginx did not start"; kill "$nginx_pid" 2>/dev/null; rm -rf "$work"; return 1; }
+    sleep 0.1
   done
-  rm -f "$output.alone"
-  echo "node: $alone passed on their own, $broken failed"
-  [ $broken -eq 0 ]
+  PLAYWRIGHT_DIR="$(dirname "$(node_modules_dir)")" node "$root/tests/web/smoke.mjs" "$root/build/web" \
+    "$root/build/web-smoke-nginx" --url "http://127.0.0.1:$port/" --server nginx || status=$?
+  kill "$nginx_pid" 2>/dev/null || true
+  wait "$nginx_pid" 2>/dev/null || true
+  rm -rf "$work"
+  return $status
 }
 
 run_tests() {
   build
-  local started=$SECONDS
-  node_tests
-  headless_parity
-  log "smoke test in headless Chromium"
-  PLAYWRIGHT_DIR="$cache/node" node "$root/tests/web/smoke.mjs" "$root/build/web" "$root/build/web-smoke"
+  local started=$SECONDS failed=()
+  node_tests || failed+=("the in-process tests under node")
+  headless_parity || failed+=("the headless parity")
+  log "the page in headless Chromium"
+  PLAYWRIGHT_DIR="$(dirname "$(node_modules_dir)")" node "$root/tests/web/smoke.mjs" "$root/build/web" \
+    "$root/build/web-smoke" || failed+=("the page in headless Chromium")
+  log "the page on nginx with docs/nginx.conf"
+  nginx_smoke || failed+=("the page on nginx")
   log "web tests done in $((SECONDS - started)) s"
+  if [ ${#failed[@]} -gt 0 ]; then
+    local what
+    for what in "${failed[@]}"; do log "FAILED: $what"; done
+    return 1
+  fi
+}
+
+lighthouse() {
+  [ -f "$root/build/web/index.html" ] || build
+  PLAYWRIGHT_DIR="$(dirname "$(node_modules_dir)")" node "$root/tests/web/lighthouse.mjs" "$root/build/web" \
+    "$root/build/web-lighthouse"
+}
+
+# The machine's address on its network: where a phone on the same network reaches it.
+lan_address() {
+  local address
+  address="$(ip -4 route get 192.0.2.1 2>/dev/null | sed -n 's/.* src \([0-9.]*\).*/\1/p' | head -n 1)"
+  [ -n "$address" ] || address="$(hostname -I 2>/dev/null | awk '{print $1}')"
+  [ -n "$address" ] || die "no network address found"
+  echo "$address"
 }
 
 serve() {
   [ -f "$root/build/web/index.html" ] || build
-  exec node "$root/tools/web-server.mjs" "$root/build/web" "${PORT:-8080}"
+  local port="${PORT:-8080}"
+  if [ "${1:-}" != "--lan" ]; then
+    exec node "$root/tools/web-server.mjs" "$root/build/web" "$port"
+  fi
+  # A service worker needs a secure context: HTTPS, with a certificate made for this address.
+  local address dir
+  address="$(lan_address)"
+  dir="$cache/lan-certificate/$address"
+  if [ ! -f "$dir/certificate.pem" ]; then
+    mkdir -p "$dir"
+    openssl req -x509 -newkey rsa:2048 -nodes -days 365 -subj "/CN=Disk Rider on $address" \
+      -addext "subjectAltName=IP:$address" -addext "basicConstraints=critical,CA:TRUE" \
+      -keyout "$dir/key.pem" -out "$dir/certificate.pem" 2>/dev/null || die "openssl could not make a certificate"
+    chmod 600 "$dir/key.pem"
+  fi
+  local url="https://$address:$port/"
+  echo "Disk Rider on your network: $url"
+  echo "(the certificate is made here: a phone warns once; trust $dir/certificate.pem on it for offline play)"
+  command -v qrencode >/dev/null && qrencode -t ANSIUTF8 -m 2 "$url"
+  exec node "$root/tools/web-server.mjs" "$root/build/web" "$port" "$address" "$dir/certificate.pem" "$dir/key.pem"
 }
 
 command="${1:-}"
@@ -287,6 +449,7 @@ case "$command" in
   setup) setup ;;
   build) build ;;
   test) run_tests ;;
-  serve) serve ;;
-  *) echo "usage: tools/web.sh setup|build|test|serve" >&2; exit 2 ;;
+  lighthouse) lighthouse ;;
+  serve) shift; serve "$@" ;;
+  *) echo "usage: tools/web.sh setup|build|test|lighthouse|serve [--lan]" >&2; exit 2 ;;
 esac

@@ -11,6 +11,7 @@ namespace platform {
 class PhysicsWorld;
 class RewardedAdverts;
 class Speaker;
+class Vibrator;
 }  // namespace platform
 
 // What a front end can put into the game it drives.
@@ -19,6 +20,8 @@ struct FrontEndHooks {
     std::function<std::unique_ptr<platform::RewardedAdverts>()> makeAdverts;
     // The window's mixer; empty: nothing is heard.
     std::function<std::unique_ptr<platform::Speaker>()> makeSpeaker;
+    // The browser's vibrator; empty: SDL haptics (the window) or a recording one (headless).
+    std::function<std::unique_ptr<platform::Vibrator>()> makeVibrator;
 };
 
 // The game assembled: the engine with its modules, every component type, the device services and

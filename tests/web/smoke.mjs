@@ -1,146 +1,234 @@
-// The game in headless Chromium: the title, a tap (touch), the run steered by a drag (mouse), the
-// result dialog and its collect button, the saved level and money read back with the openssl tool
-// from the IndexedDB copy, and a reload that keeps them; then a Japanese page that fetches its face.
+// The page in headless Chromium on a phone's screen (390 x 844 points, three pixels a point, touch):
+//   - the first visit: what it downloads before its first frame, the canvas at the device's pixels,
+//     a tap that starts the run and opens the sound, a drag that wins stage 1, the result's collect,
+//     the saved level and money read back with the openssl tool from the IndexedDB copy;
+//   - a paid upgrade that vibrates 25 ms, none with vibration switched off, the switch's sample;
+//   - persistent storage asked for, the page hidden and shown again (pause, offline reward);
+//   - the service worker in control, no installability error, and a reload with the network off
+//     that plays on with the progress;
+//   - Space, the arrows, the wheel, Escape and P; a Japanese page that fetches its face;
+//   - no console error or warning anywhere, and, with WebGL 2 switched off, the page's sentence.
 // Screenshots and figures go to OUT.
-//   node tests/web/smoke.mjs PAGE_DIR OUT_DIR   (PLAYWRIGHT_DIR: where playwright-core is installed)
+//   node tests/web/smoke.mjs PAGE_DIR OUT_DIR [--url URL --server NAME]
+//   (PLAYWRIGHT_DIR: where the npm packages are; without --url the page is served here, on loopback)
 import {execFileSync} from 'node:child_process';
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {startServer} from '../../tools/web-server.mjs';
+import {Checks, launchPhone, phone, recordConsole} from './browser.mjs';
 
-const [pageDir, outDir] = process.argv.slice(2);
-const require = createRequire(join(process.env.PLAYWRIGHT_DIR || '.', 'node_modules', 'x.js'));
-const {chromium} = require('playwright-core');
+const [pageDir, outDir, ...rest] = process.argv.slice(2);
+const option = (name) => (rest.indexOf(name) >= 0 ? rest[rest.indexOf(name) + 1] : undefined);
 mkdirSync(outDir, {recursive: true});
+const checks = new Checks();
+const check = checks.check.bind(checks);
+const report = {server: option('--server') || 'tools/web-server.mjs'};
+const consoleLines = [];
 
-let failures = 0;
-let passes = 0;
-const report = {};
-function check(ok, what) {
-  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-  if (ok) passes++;
-  else failures++;
-  return ok;
+// The browser's own software compositing reads the WebGL canvas back each frame and says so; that is
+// the test machine's drawing, not the page.
+const machineNoise = /^\[\.WebGL-[0-9a-fx]+\]GL Driver Message \(OpenGL, Performance/;
+// SDL's Web Audio output is a ScriptProcessorNode, which Chromium calls deprecated once sound starts.
+const audioDeprecation = /^The ScriptProcessorNode is deprecated/;
+
+const served = option('--url') ? null : await startServer(pageDir);
+const url = option('--url') || `http://127.0.0.1:${served.port}/`;
+
+// Vibration and persistent storage as the page asks for them.
+function recordDeviceCalls() {
+  window.diskriderVibrations = [];
+  Object.defineProperty(Navigator.prototype, 'vibrate', {
+    configurable: true,
+    value: function (pattern) { window.diskriderVibrations.push(pattern); return true; },
+  });
+  window.diskriderPersistAsked = 0;
+  if (navigator.storage && navigator.storage.persist) {
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    navigator.storage.persist = function () { window.diskriderPersistAsked++; return persist(); };
+  }
 }
 
-const {server, port, sent} = await startServer(pageDir);
-const url = `http://127.0.0.1:${port}/`;
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  // As root Chromium runs only without its sandbox; WebGL 2 comes from its software renderer.
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-});
-
-// A phone-shaped view at twice the pixel ratio, touch and mouse both.
-const viewport = {width: 360, height: 640};
-const context = await browser.newContext({viewport, deviceScaleFactor: 2, hasTouch: true});
-const page = await context.newPage();
-const consoleLines = [];
-page.on('console', (message) => consoleLines.push(`${message.type()}: ${message.text()}`));
-page.on('pageerror', (error) => consoleLines.push(`pageerror: ${error.message}`));
-
-const events = () => page.evaluate(() => window.diskrider.events());
-async function waitForEvent(predicate, what, seconds) {
+const events = (page) => page.evaluate(() => window.diskrider.events());
+async function waitForEvent(page, predicate, what, seconds, after = 0) {
   const deadline = Date.now() + seconds * 1000;
   while (Date.now() < deadline) {
-    const found = (await events()).find(predicate);
+    const found = (await events(page)).slice(after).find(predicate);
     if (found) return found;
     await page.waitForTimeout(100);
   }
   check(false, `${what} within ${seconds} s`);
   return null;
 }
-async function waitReady() {
+async function waitReady(page) {
   await page.waitForFunction(() => window.diskrider && window.diskrider.readyAt() !== undefined, null, {timeout: 30000});
 }
+async function tapObject(page, paths, what) {
+  for (const path of paths) {
+    const point = await page.evaluate((p) => window.diskrider.pointOf(p), path);
+    if (point) {
+      await page.touchscreen.tap(point.x, point.y);
+      return true;
+    }
+  }
+  check(false, `${what} is on the screen (${paths.join(' or ')})`);
+  return false;
+}
+const nextFrames = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+// Hidden and shown as a phone's browser does it when another app comes to the front: document.hidden
+// and visibilityState change and the document hears visibilitychange.
+async function setHidden(page, hidden) {
+  await page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => value});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (value ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
 
+const {width, height} = phone.viewport;
+const browser = await launchPhone();
+const {context} = browser;
+await context.addInitScript(recordDeviceCalls);
 try {
-  // First visit: an empty IndexedDB.
-  sent.clear();
+  const page = context.pages()[0] || (await context.newPage());
+  recordConsole(page, consoleLines);
+
+  // ---- The first visit: an empty IndexedDB, nothing cached.
   await page.goto(url);
-  await waitReady();
+  await waitReady(page);
+  const readyAt = await page.evaluate(() => performance.timeOrigin + window.diskrider.readyAt());
   report.readyMs = Math.round(await page.evaluate(() => window.diskrider.readyAt()));
-  report.firstDownloadGzipBytes = [...sent.values()].reduce((a, b) => a + b, 0);
-  report.firstDownloadFiles = Object.fromEntries(sent);
-  check(!Object.keys(report.firstDownloadFiles).some((f) => f.startsWith('/fonts/')), 'English text loads no other face');
-  const canvas = await page.evaluate(() => {
+  check((await page.evaluate(() => window.diskrider.loaded())) > 0, 'the loading bar counted the bytes of the program and the data');
+  if (served) {
+    const before = served.requests.filter((r) => r.at <= readyAt);
+    report.firstDownloadGzipBytes = before.reduce((sum, r) => sum + r.bytes, 0);
+    report.firstDownloadFiles = Object.fromEntries(before.map((r) => [r.path, r.bytes]));
+    check(report.firstDownloadGzipBytes <= 2000000, `the first download is at most 2 MB gzip (${report.firstDownloadGzipBytes} bytes)`);
+    check(!before.some((r) => r.path.startsWith('/fonts/')), 'English text loads no other face');
+    check(!before.some((r) => r.path.startsWith('/sounds/')), 'the music is not part of the first download');
+  }
+  const layout = await page.evaluate(() => {
     const c = document.getElementById('canvas');
-    return {width: c.width, height: c.height, ratio: window.devicePixelRatio};
+    const style = getComputedStyle(document.body);
+    return {width: c.width, height: c.height, ratio: window.devicePixelRatio, touchAction: style.touchAction,
+            userSelect: style.userSelect, viewport: document.querySelector('meta[name=viewport]').content,
+            fullScreenButton: getComputedStyle(document.getElementById('fullscreen')).display};
   });
-  report.canvas = canvas;
-  check(canvas.width === viewport.width * 2 && canvas.height === viewport.height * 2,
-        `the canvas has the device's pixels (${canvas.width} x ${canvas.height})`);
+  report.layout = layout;
+  check(layout.width === width * 3 && layout.height === height * 3, `the canvas has the device's pixels (${layout.width} x ${layout.height})`);
+  check(layout.touchAction === 'none' && layout.userSelect === 'none' && /viewport-fit=cover/.test(layout.viewport),
+        'touch neither scrolls, zooms nor selects, and the page covers the whole screen');
+  check(layout.fullScreenButton === 'block', 'the page shows its full-screen control');
   await page.waitForTimeout(500);
   await page.screenshot({path: join(outDir, 'title.png')});
   check((await page.evaluate(() => window.diskrider.state().level_count)) === 1, 'a new player is on level 1');
+  const quietLoad = consoleLines.filter((l) => ['error', 'warning', 'pageerror'].includes(l.type) && !machineNoise.test(l.text));
+  check(quietLoad.length === 0, `no console error or warning while the page loads${quietLoad.length ? ': ' + quietLoad[0].text : ''}`);
+  check(!(await page.evaluate(() => window.diskrider.audio().open)), 'no sound opens before the first touch');
 
-  // A tap on the middle of the screen starts the run.
-  await page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
-  const started = await waitForEvent((e) => e.event === 'run_started', 'run_started', 10);
-  check(started !== null, 'the tap starts the run');
+  // ---- A tap on the middle of the screen starts the run and the sound.
+  await page.touchscreen.tap(width / 2, height / 2);
+  check((await waitForEvent(page, (e) => e.event === 'run_started', 'run_started', 10)) !== null, 'the tap starts the run');
+  await page.waitForFunction(() => {
+    const audio = window.diskrider.audio();
+    return audio.context_running && audio.voices_started > 0;
+  }, null, {timeout: 5000}).catch(() => {});
+  report.audioAfterTap = await page.evaluate(() => window.diskrider.audio());
+  check(report.audioAfterTap.context_running, 'the audio context runs after the first tap');
+  check(report.audioAfterTap.voices_started > 0, `a sound cue plays (${report.audioAfterTap.voices_started} started)`);
+
   // Stage 1 is won by raising the arms to 45 degrees once the six disks are on them, before the
-  // posts, and holding them there over both pits: a mouse drag of 90 game pixels up (45 points at this pixel ratio), where the camera passes
+  // posts, and holding them there over both pits: a drag of 90 game pixels up where the camera passes
   // z 28.5 (the winning headless script drags at 29.5).
-  await page.waitForFunction(() => window.diskrider.state().camera.position[2] >= 28.5, null,
-                             {polling: 'raf', timeout: 15000});
-  const middle = {x: viewport.width / 2, y: viewport.height / 2 + 30};
+  await page.waitForFunction(() => window.diskrider.state().camera.position[2] >= 28.5, null, {polling: 'raf', timeout: 20000});
+  // The arms follow the finger at two of the screen's pixels a degree: 45 degrees are 90 pixels.
+  const points = (pixels) => pixels / phone.deviceScaleFactor;
+  const middle = {x: width / 2, y: height / 2 + 30};
   await page.mouse.move(middle.x, middle.y);
   await page.mouse.down();
   // A move in the frame of the press moves where the press began; the drag starts a frame later.
-  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-  await page.mouse.move(middle.x, middle.y - 45, {steps: 3});
-  // The game reads the pointer on its next frame; the press ends once the arms have followed.
+  await nextFrames(page);
+  await page.mouse.move(middle.x, middle.y - points(90), {steps: 3});
   await page.waitForFunction(() => window.diskrider.state().arms.left >= 44.5, null, {polling: 'raf', timeout: 3000})
     .catch(() => {});
   await page.mouse.up();
   const arms = await page.evaluate(() => window.diskrider.state().arms);
   report.armsAfterDrag = arms;
-  check(Math.abs(arms.left - 45) < 1 && Math.abs(arms.right - 45) < 1, `the mouse drag raises both arms to 45 degrees (${arms.left}, ${arms.right})`);
-  // The frame rate over two seconds of the run, with nothing else asked of the page.
+  check(Math.abs(arms.left - 45) < 1 && Math.abs(arms.right - 45) < 1, `the drag raises both arms to 45 degrees (${arms.left}, ${arms.right})`);
   const frames0 = await page.evaluate(() => window.diskrider.frames());
   const time0 = Date.now();
   await page.waitForTimeout(2000);
   const frames1 = await page.evaluate(() => window.diskrider.frames());
-  report.framesPerSecond = Math.round(((frames1 - frames0) * 1000) / (Date.now() - time0) * 10) / 10;
+  report.framesPerSecond = Math.round((((frames1 - frames0) * 1000) / (Date.now() - time0)) * 10) / 10;
   await page.screenshot({path: join(outDir, 'run.png')});
 
-  const result = await waitForEvent((e) => e.event === 'dialog_shown' && e.id === 'ResultDialog', 'the result dialog', 60);
+  const result = await waitForEvent(page, (e) => e.event === 'dialog_shown' && e.id === 'ResultDialog', 'the result dialog', 90);
   check(result !== null, 'the run ends in the result dialog');
-  const ended = (await events()).find((e) => e.event === 'run_ended');
+  const ended = (await events(page)).find((e) => e.event === 'run_ended');
   check(ended && ended.won === true, 'the run is won');
-  const all = await events();
+  let all = await events(page);
   check(all.filter((e) => e.event === 'run_started').length === 1, 'one tap, one run');
   const saved = all.filter((e) => e.event === 'pref_saved' && e.key === 'LEVEL_COUNT').pop();
   check(saved && String(saved.value) === '2', 'the level counter is saved as 2');
   await page.waitForTimeout(800);
   await page.screenshot({path: join(outDir, 'result.png')});
-
-  // A tap on the result's collect button banks the earnings and goes back to the title.
-  const collectButton = await page.evaluate(() => window.diskrider.pointOf('ResultDialog(Clone)/Canvas/button_collect'));
-  if (check(collectButton !== null, 'the result dialog shows its collect button')) {
-    await page.touchscreen.tap(collectButton.x, collectButton.y);
-    const collected = await waitForEvent((e) => e.event === 'collected', 'the collect', 10);
+  if (await tapObject(page, ['ResultDialog(Clone)/Canvas/button_collect'], 'the collect button')) {
+    const collected = await waitForEvent(page, (e) => e.event === 'collected', 'the collect', 10);
     check(collected !== null && collected.amount > 0, `the collect banks the earnings (${collected && collected.amount})`);
     report.collected = collected && collected.amount;
     await page.waitForTimeout(800);
-    await page.screenshot({path: join(outDir, 'after-collect.png')});
   }
+
+  // ---- Vibration: a paid upgrade vibrates 25 ms; switched off, nothing; switched on, its sample.
+  const vibrations = () => page.evaluate(() => window.diskriderVibrations.slice());
+  const topDialog = (path) => [`TopDialog(Clone)/Canvas/${path}`, `Canvas/${path}`];
+  let seen = (await events(page)).length;
+  if (await tapObject(page, topDialog('power/button_upgrade_power'), 'the power upgrade')) {
+    const upgrade = await waitForEvent(page, (e) => e.event === 'upgrade', 'the paid power upgrade', 10, seen);
+    report.upgrade = upgrade;
+    await page.waitForTimeout(300);
+    check(JSON.stringify(await vibrations()) === '[25]', `the paid upgrade calls navigator.vibrate(25) (${JSON.stringify(await vibrations())})`);
+  }
+  await page.waitForTimeout(500);
+  seen = (await events(page)).length;
+  if (await tapObject(page, topDialog('button_vibration'), 'the vibration switch')) {
+    const off = await waitForEvent(page, (e) => e.event === 'vibration_switched', 'the vibration switch', 10, seen);
+    check(off && off.on === false, 'the switch turns vibration off');
+    await page.waitForTimeout(500);
+    seen = (await events(page)).length;
+    const before = (await vibrations()).length;
+    if (await tapObject(page, topDialog('speed/button_upgrade_speed'), 'the speed upgrade')) {
+      const upgrade = await waitForEvent(page, (e) => e.event === 'upgrade', 'the paid speed upgrade', 10, seen);
+      await page.waitForTimeout(300);
+      check(upgrade && (await vibrations()).length === before, 'with vibration off a paid upgrade does not vibrate');
+    }
+    await page.waitForTimeout(500);
+    seen = (await events(page)).length;
+    await tapObject(page, topDialog('button_vibration'), 'the vibration switch');
+    const on = await waitForEvent(page, (e) => e.event === 'vibration_switched', 'the vibration switch', 10, seen);
+    await page.waitForTimeout(300);
+    const after = await vibrations();
+    check(on && on.on === true && after.length === before + 1 && after[after.length - 1] === 25,
+          `switched on again, vibration gives its 25 ms sample (${JSON.stringify(after)})`);
+  }
+  report.vibrations = await vibrations();
   const money = await page.evaluate(() => window.diskrider.state().player.Money);
   report.money = money;
 
-  // Reload only once IndexedDB has acknowledged every save.
+  // ---- Persistent storage, asked once there was progress; the answer is in the event log.
+  check((await page.evaluate(() => window.diskriderPersistAsked)) > 0, 'the page asks for persistent storage');
+  const persisted = (await events(page)).find((e) => e.event === 'storage_persisted');
+  report.storagePersisted = persisted;
+  check(persisted !== undefined, 'the answer on persistent storage is in the event log');
+
+  // ---- The record as stored: its entries decode with the openssl tool.
   await page.waitForFunction(() => {
     const s = window.diskrider.store();
     return s.requested > 0 && s.committed === s.requested;
   }, null, {timeout: 10000});
-  report.store = await page.evaluate(() => window.diskrider.store());
-
-  // The record as stored: its entries decode with the openssl tool.
   const database = Buffer.from(await page.evaluate(() => window.diskrider.readFile('/data/preferences.db')));
   const databaseFile = join(outDir, 'preferences.db');
   writeFileSync(databaseFile, database);
-  const entries = JSON.parse(execFileSync('python3', ['-c',
+  const entries = JSON.parse(execFileSync('/usr/bin/python3', ['-c',
     'import json,sqlite3,sys; print(json.dumps(sqlite3.connect(sys.argv[1]).execute("SELECT key, value FROM entries").fetchall()))',
     databaseFile]).toString());
   const settings = JSON.parse(readFileSync(new URL('../../assets/settings.json', import.meta.url)));
@@ -151,39 +239,155 @@ try {
   const decoded = Object.fromEntries(entries.map(([key, value]) => [decode(key), decode(value)]));
   report.storedEntries = decoded;
   check(decoded.LEVEL_COUNT === '2', 'openssl reads LEVEL_COUNT 2 from the stored record');
-  check(decoded.CURRENT_MONEY === String(money), `openssl reads the banked money from the stored record (${decoded.CURRENT_MONEY})`);
+  check(decoded.CURRENT_MONEY === String(money), `openssl reads the money from the stored record (${decoded.CURRENT_MONEY})`);
 
+  // ---- Hidden for a quarter of an hour and back: the pause hooks, the stored pause time, the reward.
+  seen = (await events(page)).length;
+  const committedBefore = (await page.evaluate(() => window.diskrider.store())).committed;
+  await setHidden(page, true);
+  const paused = await waitForEvent(page, (e) => e.event === 'app_paused' && e.paused === true, 'app_paused on hiding', 5, seen);
+  check(paused !== null, 'a hidden page runs the pause hooks at once');
+  await page.waitForFunction((before) => window.diskrider.store().committed > before, committedBefore, {timeout: 5000})
+    .then(() => check(true, 'the pause time reaches IndexedDB while the page is hidden'),
+          () => check(false, 'the pause time reaches IndexedDB while the page is hidden'));
+  check(!(await page.evaluate(() => window.diskrider.audio().music_playing)), 'a hidden page is silent');
+  await page.clock.setSystemTime(Date.now() + 15 * 60 * 1000);
+  await setHidden(page, false);
+  const resumed = await waitForEvent(page, (e) => e.event === 'app_paused' && e.paused === false, 'app_paused on showing', 5, seen);
+  const offline = await waitForEvent(page, (e) => e.event === 'offline_check', 'the offline check', 5, seen);
+  report.offlineCheck = offline;
+  check(resumed !== null && offline !== null && offline.minutes >= 14, `shown again, the offline time is checked (${offline && offline.minutes} minutes)`);
+  check(offline && offline.visible === true && offline.amount > 0, `the offline reward is offered (${offline && offline.amount})`);
+  await page.waitForTimeout(800);
+  await page.screenshot({path: join(outDir, 'offline-reward.png')});
+  await page.clock.setSystemTime(Date.now());
+
+  // ---- The service worker: in control, the page installable, and a reload offline plays on.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 10000}).catch(() => {});
+  check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the service worker controls the page');
+  const cdp = await context.newCDPSession(page);
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  report.installabilityErrors = installabilityErrors;
+  check(installabilityErrors.length === 0, `Chromium reports no installability error${installabilityErrors.length ? ': ' + JSON.stringify(installabilityErrors) : ''}`);
+  const manifest = await cdp.send('Page.getAppManifest');
+  report.manifestErrors = manifest.errors;
+  check(manifest.errors.length === 0, 'the manifest parses without errors');
+  await cdp.detach();
+  await page.waitForFunction(() => {
+    const s = window.diskrider.store();
+    return s.committed === s.requested;
+  }, null, {timeout: 10000});
+  const moneyBeforeOffline = await page.evaluate(() => window.diskrider.state().player.Money);
+  await context.setOffline(true);
   await page.reload();
-  await waitReady();
+  await waitReady(page);
+  check((await page.evaluate(() => window.diskrider.state().level_count)) === 2, 'offline, a reload keeps the player on level 2');
+  check((await page.evaluate(() => window.diskrider.state().player.Money)) === moneyBeforeOffline, 'offline, a reload keeps the money');
   await page.waitForTimeout(500);
-  check((await page.evaluate(() => window.diskrider.state().level_count)) === 2, 'after a reload the player is on level 2');
-  check((await page.evaluate(() => window.diskrider.state().player.Money)) === money, 'after a reload the money is kept');
-  await page.screenshot({path: join(outDir, 'title-after-reload.png')});
+  seen = (await events(page)).length;
+  await page.touchscreen.tap(width / 2, height / 2);
+  check((await waitForEvent(page, (e) => e.event === 'run_started', 'an offline run', 10, seen)) !== null, 'offline, a tap starts a run');
+  await page.screenshot({path: join(outDir, 'offline-run.png')});
+  await context.setOffline(false);
 
-  // A Japanese page fetches the CJK face before its first frame; a mouse click starts its run.
+  // ---- Keys and the wheel, as in the window.
+  await page.reload();
+  await waitReady(page);
+  await page.waitForTimeout(300);
+  const state = () => page.evaluate(() => window.diskrider.state());
+  seen = (await events(page)).length;
+  await page.keyboard.press('Space');
+  check((await waitForEvent(page, (e) => e.event === 'run_started', 'a run started by Space', 10, seen)) !== null, 'Space starts the run');
+  await page.waitForTimeout(300);
+  await page.mouse.move(width / 2, height / 2);
+  const beforeWheel = (await state()).arms.left;
+  // A notch is 100 CSS pixels of the wheel; the emulated screen divides what is sent by its ratio.
+  for (let i = 0; i < 3; i++) {
+    await page.mouse.wheel(0, -100 * phone.deviceScaleFactor);
+    await nextFrames(page);
+  }
+  const afterWheel = (await state()).arms.left;
+  check(Math.abs(afterWheel - beforeWheel) >= 8, `the wheel tilts the arms (${beforeWheel} to ${afterWheel} degrees)`);
+  await page.waitForTimeout(400);
+  await page.keyboard.down('ArrowUp');
+  await page.waitForTimeout(400);
+  await page.keyboard.up('ArrowUp');
+  const raised = (await state()).arms.left;
+  check(raised > 10, `holding the Up arrow raises the arms (${raised} degrees)`);
+  await page.keyboard.down('ArrowDown');
+  await page.waitForTimeout(300);
+  await page.keyboard.up('ArrowDown');
+  const lowered = (await state()).arms.left;
+  check(lowered < raised - 10, `holding the Down arrow lowers them (${lowered} degrees)`);
+  await page.waitForTimeout(400);
+  seen = (await events(page)).length;
+  await page.keyboard.press('Escape');
+  check((await waitForEvent(page, (e) => e.event === 'app_paused' && e.paused === true, 'the pause of Escape', 5, seen)) !== null, 'Escape pauses');
+  const framesPaused = await page.evaluate(() => window.diskrider.frames());
+  await page.waitForTimeout(300);
+  check((await page.evaluate(() => window.diskrider.frames())) === framesPaused, 'paused, the game stands still');
+  await page.screenshot({path: join(outDir, 'paused.png')});
+  await page.keyboard.press('p');
+  check((await waitForEvent(page, (e) => e.event === 'app_paused' && e.paused === false, 'the resume of P', 5, seen)) !== null, 'P resumes');
+
+  // ---- A Japanese page fetches the CJK face before its first frame; a mouse click starts its run.
   await page.close();
   const japanese = await context.newPage();
+  recordConsole(japanese, consoleLines);
   const requested = [];
   japanese.on('request', (request) => requested.push(new URL(request.url()).pathname));
   await japanese.goto(`${url}?language=Japanese`);
-  await japanese.waitForFunction(() => window.diskrider && window.diskrider.readyAt() !== undefined, null, {timeout: 30000});
+  await waitReady(japanese);
   check(requested.includes('/fonts/DroidSansFallbackFull.ttf'), 'the Japanese page fetches the CJK face');
   await japanese.waitForTimeout(500);
   await japanese.screenshot({path: join(outDir, 'title-japanese.png')});
-  await japanese.mouse.click(viewport.width / 2, viewport.height / 2);
+  await japanese.mouse.click(width / 2, height / 2);
   await japanese.waitForFunction(() => window.diskrider.events().some((e) => e.event === 'run_started'), null, {timeout: 10000})
     .then(() => check(true, 'a mouse click starts the run'), () => check(false, 'a mouse click starts the run'));
+  await japanese.close();
 } catch (error) {
-  check(false, `the smoke test ran through (${error.message})`);
+  check(false, `the page test ran through (${error.message})`);
 } finally {
-  writeFileSync(join(outDir, 'console.log'), consoleLines.join('\n') + '\n');
-  writeFileSync(join(outDir, 'report.json'), JSON.stringify(report, null, 2) + '\n');
   await browser.close();
-  server.close();
 }
 
-console.log(`figures: ready ${report.readyMs} ms, first download ${report.firstDownloadGzipBytes} bytes gzip, ` +
+// Nothing went wrong in the console: no error, no warning but those above.
+const noted = consoleLines.filter((l) => ['error', 'warning', 'pageerror'].includes(l.type));
+const unexpected = noted.filter((l) => !machineNoise.test(l.text) && !audioDeprecation.test(l.text));
+report.consoleAllowed = noted.filter((l) => !unexpected.includes(l)).map((l) => l.text).filter((t, i, a) => a.indexOf(t) === i);
+check(unexpected.length === 0, `no console error or warning${unexpected.length ? ': ' + unexpected.map((l) => l.text).join(' | ') : ''}`);
+
+// ---- Without WebGL 2 the page says so, in the page's language, and downloads nothing of the game.
+const noWebGl = await launchPhone({extraArgs: ['--disable-webgl2']});
+try {
+  for (const [query, expected] of [['', /^This browser cannot show Disk Rider: the game draws with WebGL 2/],
+                                   ['?language=Japanese', /^このブラウザでは Disk Rider を表示できません/]]) {
+    const page = noWebGl.context.pages()[0] || (await noWebGl.context.newPage());
+    const lines = [];
+    recordConsole(page, lines);
+    const requested = [];
+    page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+    await page.goto(url + query);
+    await page.waitForFunction(() => document.getElementById('detail').textContent.length > 0, null, {timeout: 10000}).catch(() => {});
+    const said = await page.evaluate(() => document.getElementById('detail').textContent);
+    check(expected.test(said), `without WebGL 2 the page says why it cannot show the game (${query || 'English'}: "${said}")`);
+    check(!requested.some((p) => /\.wasm$|\.data$/.test(p)), 'without WebGL 2 the game is not downloaded');
+    const problems = lines.filter((l) => ['error', 'warning', 'pageerror'].includes(l.type));
+    check(problems.length === 0, `without WebGL 2 the console stays quiet${problems.length ? ': ' + problems[0].text : ''}`);
+    await page.screenshot({path: join(outDir, `no-webgl2${query ? '-japanese' : ''}.png`)});
+    await page.close();
+  }
+} catch (error) {
+  check(false, `the page without WebGL 2 was tested (${error.message})`);
+} finally {
+  await noWebGl.close();
+}
+
+if (served) served.server.close();
+writeFileSync(join(outDir, 'console.log'), consoleLines.map((l) => `${l.type}: ${l.text}`).join('\n') + '\n');
+writeFileSync(join(outDir, 'report.json'), JSON.stringify(report, null, 2) + '\n');
+console.log(`figures: ready ${report.readyMs} ms, first download ${report.firstDownloadGzipBytes ?? '(not counted)'} bytes gzip, ` +
             `${report.framesPerSecond} frames a second; screenshots in ${outDir}`);
-if (failures) console.log(`see ${join(outDir, 'console.log')} for the page's console`);
-console.log(`smoke: ${passes} passed, ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(`page (${report.server}): ${checks.passes} passed, ${checks.failures} failed`);
+process.exit(checks.failures === 0 ? 0 : 1);

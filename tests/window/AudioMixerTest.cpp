@@ -10,6 +10,8 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/audio/MixerSpeaker.h"
+#include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -130,6 +132,46 @@ TEST_F(AudioMixer, AMissingSoundIsSkippedAndTheRestStillPlays) {
     speaker_->Flush();
     Capture::Listen(4);
     EXPECT_GT(Capture::peak.load(), 0);
+}
+
+// The browser build carries its sounds as Ogg Vorbis and fetches the music after the first frame.
+TEST_F(AudioMixer, OggSoundsPlayAndAnAwaitedMusicStartsWhenItArrives) {
+    TempDir assets;
+    const auto chime = std::filesystem::path(DISKRIDER_TEST_DATA_DIR) / "audio" / "chime.ogg";
+    std::filesystem::create_directories(assets.path() / "Audio");
+    std::filesystem::copy_file(chime, assets.path() / "Audio" / "chime.ogg");
+    platform::Resources::SetRoot(assets.path());
+
+    speaker_->PlayEffect("Audio/chime");
+    speaker_->Flush();
+    EXPECT_EQ(speaker_->VoicesStarted(), 1u);
+    Capture::Listen(4);
+    EXPECT_GT(Capture::peak.load(), 0) << "the Ogg effect is heard";
+
+    platform::Log::CaptureForTests(true);
+    platform::Log::ClearCaptured();
+    speaker_->Await("Audio/later");
+    speaker_->SetMusic("Audio/later");
+    EXPECT_EQ(Mix_Playing(0), 0) << "no music before its file is there";
+    EXPECT_TRUE(platform::Log::Captured().empty()) << "an awaited sound is no missing one: "
+                                                   << platform::Log::Captured().front();
+    std::filesystem::copy_file(chime, assets.path() / "Audio" / "later.ogg");
+    speaker_->Arrived("Audio/later");
+    EXPECT_EQ(Mix_Playing(0), 1) << "the music starts once it has arrived";
+    speaker_->Arrived("Audio/later");  // a second arrival changes nothing
+    EXPECT_EQ(Mix_Playing(0), 1);
+    platform::Log::CaptureForTests(false);
+    platform::Log::ClearCaptured();
+
+    // Switched off while on its way, it stays silent when it comes.
+    speaker_->SetMusic("");
+    speaker_->Await("Audio/quiet");
+    speaker_->SetMusic("Audio/quiet");
+    speaker_->SetMusicOn(false);
+    std::filesystem::copy_file(chime, assets.path() / "Audio" / "quiet.ogg");
+    speaker_->Arrived("Audio/quiet");
+    EXPECT_EQ(Mix_Playing(0), 0);
+    platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
 }
 
 }  // namespace

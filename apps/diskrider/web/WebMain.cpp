@@ -48,6 +48,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* diskrider_web_point_of(const char* p
     return text.c_str();
 }
 
+// The page's own events, which must reach the game at once rather than with the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void diskrider_web_visibility(int hidden) {
+    if (Session()) Session()->SetHidden(hidden != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void diskrider_web_flush() {
+    if (Session()) Session()->Flush();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void diskrider_web_unlock_audio() {
+    if (Session()) Session()->UnlockAudio();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void diskrider_web_sound_arrived(const char* resource) {
+    if (Session() && resource) Session()->SoundArrived(resource);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* diskrider_web_audio() {
+    static std::string text;
+    text = Session() ? Session()->AudioReport() : std::string("{}");
+    return text.c_str();
+}
+
 int main(int argc, char** argv) {
     CommandLineResult parsed = ParseCommandLine(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;

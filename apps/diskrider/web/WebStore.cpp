@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void diskrider_web_store_done(void* self, int ok) {
@@ -15,6 +16,24 @@ EM_JS(void, web_store_write, (void* self), {
             if (error) console.error("diskrider: IndexedDB write failed: " + error);
             _diskrider_web_store_done(self, error ? 0 : 1);
         });
+});
+
+// The browser's answer on keeping the page's storage when space runs short.
+extern "C" EMSCRIPTEN_KEEPALIVE void diskrider_web_persisted(int granted, int supported) {
+    platform::EventLog::Emit("storage_persisted", [&] {
+        return platform::Json{{"granted", granted != 0}, {"supported", supported != 0}};
+    });
+}
+
+// Without persistent storage a browser may evict IndexedDB, and the progress with it, when space runs
+// short; it is asked once there is progress worth keeping.
+EM_JS(void, web_ask_persist, (), {
+    if (!navigator.storage || !navigator.storage.persist) {
+        _diskrider_web_persisted(0, 0);
+        return;
+    }
+    navigator.storage.persist().then(function(granted) { _diskrider_web_persisted(granted ? 1 : 0, 1); },
+                                     function() { _diskrider_web_persisted(0, 1); });
 });
 
 EM_JS(void, web_store_publish, (double requested, double committed, double failures),
@@ -39,6 +58,10 @@ void WebStore::Done(void* self, int ok) {
     store->writing_ = false;
     if (ok) {
         store->committed_ = store->inFlight_;
+        if (!store->persistAsked_) {
+            store->persistAsked_ = true;
+            web_ask_persist();
+        }
     } else {
         // The files stay in memory and the next write carries them; the game goes on.
         ++store->failures_;

@@ -6,6 +6,7 @@
 // before the game starts) in step: after a frame in which the store saved, its files are written to
 // IndexedDB. One write is in flight at a time; saves made meanwhile are written by the next one. The
 // page sees the counts (diskrider.store()), so it can tell when what was saved has been committed.
+// After the first write the browser is asked to keep the storage ("storage_persisted" in the event log).
 class WebStore {
 public:
     // Call after every frame with the store's commit count.
@@ -27,4 +28,5 @@ private:
     std::uint64_t committed_ = 0;  // saves IndexedDB acknowledged
     std::uint64_t failures_ = 0;
     bool writing_ = false;
+    bool persistAsked_ = false;  // after the first save that reached IndexedDB
 };

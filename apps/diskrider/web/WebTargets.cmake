@@ -1,8 +1,14 @@
 # The web build's programs:
-#   diskrider_web     the page's game (diskrider.js, .wasm, .data) with index.html, into DISKRIDER_WEB_OUTPUT
+#   diskrider_web     the page's game (diskrider.js, .wasm, .data) into DISKRIDER_WEB_OUTPUT, from which
+#                     tools/web-page.mjs makes the page (hashed names, index.html, service worker)
 #   diskrider         the headless driver under node, reading and writing the real file system
 #   diskrider_tests   the in-process tests under node
-set(DISKRIDER_WEB_OUTPUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page goes")
+set(DISKRIDER_WEB_OUTPUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page's program goes")
+# What the page carries: tools/web.sh stages the assets with the sounds as Ogg Vorbis and the Latin
+# face cut to the characters of the game's languages.
+set(DISKRIDER_WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "The asset folder the page carries")
+set(DISKRIDER_WEB_LATIN_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH
+  "The Latin face the page carries")
 set(web_dir "${CMAKE_CURRENT_LIST_DIR}")
 set(latin_font "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 
@@ -15,13 +21,15 @@ set_target_properties(diskrider_web PROPERTIES OUTPUT_NAME diskrider SUFFIX ".js
 target_link_options(diskrider_web PRIVATE
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']"
+  # SDL's Web Audio code calls these from its inline JavaScript, which cannot name what it needs (a
+  # file: the names begin with a dollar sign, which no build tool passes on unharmed).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/page/library-functions.json"
   "SHELL:--pre-js ${web_dir}/page/pre.js"
   # The assets and the Latin face in the .data package, at the paths the game opens.
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${latin_font}@${latin_font}")
-set_property(TARGET diskrider_web APPEND PROPERTY LINK_DEPENDS "${web_dir}/page/pre.js")
-add_custom_command(TARGET diskrider_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${web_dir}/page/index.html" "${DISKRIDER_WEB_OUTPUT}/index.html")
+  "SHELL:--preload-file ${DISKRIDER_WEB_ASSETS}@/assets"
+  "SHELL:--preload-file ${DISKRIDER_WEB_LATIN_FONT}@${latin_font}")
+set_property(TARGET diskrider_web APPEND PROPERTY LINK_DEPENDS "${web_dir}/page/pre.js"
+  "${web_dir}/page/library-functions.json")
 
 # Node reads the asset folder and writes logs in place, like the native programs.
 set(node_options -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 "SHELL:--pre-js ${web_dir}/page/node-pre.js")

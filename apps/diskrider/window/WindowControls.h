@@ -40,6 +40,7 @@ public:
     bool PlayerPaused() const { return events_.PlayerPaused(); }
     bool Hidden() const { return events_.Hidden(); }
     WindowInput& input() { return input_; }
+    WindowEvents& events() { return events_; }
 
 private:
     void SetPlayerPaused(bool paused, platform::Engine& engine);

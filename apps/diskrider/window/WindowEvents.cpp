@@ -50,8 +50,13 @@ void WindowEvents::SetPlayerPaused(bool paused, platform::Engine& engine) {
     Update(engine);
 }
 
+void WindowEvents::SetInBackground(bool background, platform::Engine& engine) {
+    background_ = background;
+    Update(engine);
+}
+
 void WindowEvents::Update(platform::Engine& engine) {
-    bool paused = minimized_ || unfocused_ || background_ || playerPaused_;
+    bool paused = minimized_ || (unfocused_ && pauseWhenUnfocused_) || background_ || playerPaused_;
     if (paused == paused_) return;
     paused_ = paused;
     engine.SetPaused(paused);

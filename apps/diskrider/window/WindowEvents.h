@@ -23,6 +23,12 @@ public:
     Outcome Handle(const SDL_Event& event, platform::Engine& engine, WindowInput& input);
     // The player's own pause (Escape, P), on top of the window's.
     void SetPlayerPaused(bool paused, platform::Engine& engine);
+    // A signal from outside SDL that the game cannot be seen (a browser tab hidden), which must reach
+    // the pause hooks at once: a hidden page gets no more frames to read queued events in.
+    void SetInBackground(bool background, platform::Engine& engine);
+    // A browser page loses the focus to its own controls and to other windows while still in view:
+    // there only a hidden page pauses.
+    void SetPauseWhenUnfocused(bool pause) { pauseWhenUnfocused_ = pause; }
     bool PlayerPaused() const { return playerPaused_; }
     bool Paused() const { return paused_; }
     // Nothing of the window can be seen: drawing can stop too.
@@ -34,6 +40,7 @@ private:
     bool minimized_ = false;
     bool unfocused_ = false;
     bool background_ = false;
+    bool pauseWhenUnfocused_ = true;
     bool playerPaused_ = false;
     bool paused_ = false;
 };

@@ -62,8 +62,9 @@ MixerSpeaker::~MixerSpeaker() {
 const MixerSpeaker::Sound* MixerSpeaker::Load(std::string_view path) {
     if (auto found = sounds_.find(path); found != sounds_.end())
         return found->second.chunk ? &found->second : nullptr;
+    if (std::find(awaited_.begin(), awaited_.end(), path) != awaited_.end()) return nullptr;
     Sound& sound = sounds_[std::string(path)];  // a failed load is remembered, and reported once
-    auto file = Resources::Resolve(path, {".wav"});
+    auto file = Resources::Resolve(path, {".wav", ".ogg"});
     if (!file) {
         Log::Warn("sound '{}' is not among the assets", path);
         return nullptr;
@@ -151,7 +152,7 @@ void MixerSpeaker::Flush() {
         // The volume is set before the voice starts, so no buffer is mixed louder than allowed.
         voices_[static_cast<std::size_t>(channel)] = {start.sound->peak, volume, flushes_};
         Mix_Volume(channel, volume);
-        Mix_PlayChannel(channel, start.sound->chunk, 0);
+        if (Mix_PlayChannel(channel, start.sound->chunk, 0) >= 0) ++voicesStarted_;
     }
 }
 
@@ -165,6 +166,17 @@ void MixerSpeaker::PlayMusic(std::string_view music) {
     Mix_Volume(kMusicChannel, kMusicVolume);
     Mix_PlayChannel(kMusicChannel, sound->chunk, -1);
     if (suspended_) Mix_Pause(kMusicChannel);
+}
+
+void MixerSpeaker::Await(std::string_view path) {
+    if (std::find(awaited_.begin(), awaited_.end(), path) == awaited_.end()) awaited_.emplace_back(path);
+}
+
+void MixerSpeaker::Arrived(std::string_view path) {
+    auto found = std::find(awaited_.begin(), awaited_.end(), path);
+    if (found == awaited_.end()) return;
+    awaited_.erase(found);
+    if (MusicOn() && Music() == path) PlayMusic(path);
 }
 
 void MixerSpeaker::SetSuspended(bool suspended) {

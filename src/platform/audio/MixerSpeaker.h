@@ -19,7 +19,7 @@ struct MixerSettings {
 };
 
 // The speaker of the window: SDL2_mixer on the default audio device, effects and music loaded from
-// WAV files under the asset root. Mixing never clips: every voice is started at a volume that keeps
+// WAV (or, in the browser build, Ogg Vorbis) files under the asset root. Mixing never clips: every voice is started at a volume that keeps
 // the sum of the playing voices' peaks inside full scale, so a burst of effects plays softer rather
 // than distorted. Effects asked for during one frame start together at Flush, one voice per effect.
 class MixerSpeaker final : public Speaker {
@@ -39,6 +39,13 @@ public:
     bool Suspended() const { return suspended_; }
     // The largest sample the playing voices can add up to, as a share of full scale.
     float Headroom() const;
+    // Effects started since the speaker opened (the page's tests read it).
+    std::uint64_t VoicesStarted() const { return voicesStarted_; }
+
+    // A sound whose file is still on its way (the browser fetches the music after the first frame):
+    // asking for it plays nothing and logs nothing until Arrived, which starts it if it is the music.
+    void Await(std::string_view path);
+    void Arrived(std::string_view path);
 
 protected:
     void Play(std::string_view effect) override;
@@ -64,6 +71,8 @@ private:
     std::vector<std::pair<std::string, int>> pending_;  // effect, times asked this frame
     std::vector<Voice> voices_;                         // per channel; 0 is the music's
     std::uint64_t flushes_ = 0;
+    std::uint64_t voicesStarted_ = 0;
+    std::vector<std::string> awaited_;
 };
 
 }  // namespace platform::audio

@@ -133,7 +133,8 @@ void InstallDesktopDevice(const DeviceOptions& options) {
     UninstallDevice();
     auto services = CommonServices(options);
     services->clock = std::make_unique<SystemClock>();
-    services->vibrator = std::make_unique<SdlVibrator>();
+    services->vibrator = options.makeVibrator ? options.makeVibrator() : nullptr;
+    if (!services->vibrator) services->vibrator = std::make_unique<SdlVibrator>();
     services->system = std::make_unique<FixedSystemInfo>(
         LanguageOf(options), services->settings.productName, services->settings.packageIdentifier,
         options.canVibrate && services->vibrator->IsSupported());

@@ -39,6 +39,8 @@ struct DeviceOptions {
     std::function<std::unique_ptr<RewardedAdverts>()> makeAdverts;
     // The window's mixer (or a test's speaker); empty = a speaker that hears nothing.
     std::function<std::unique_ptr<Speaker>()> makeSpeaker;
+    // Desktop only: the front end's own vibrator (the browser's); empty = SDL haptics.
+    std::function<std::unique_ptr<Vibrator>()> makeVibrator;
 };
 
 // The device services of the running process, installed once at start-up.

@@ -26,6 +26,10 @@ FontChainSettings DefaultFontChain() {
           "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
           "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}},
     };
+#ifdef __EMSCRIPTEN__
+    // The page carries the Latin face; the others are downloaded for the languages that need them.
+    for (std::size_t i = 1; i < settings.faces.size(); ++i) settings.faces[i].onDemand = true;
+#endif
     return settings;
 }
 
@@ -41,7 +45,9 @@ FontChain::FontChain(FontChainSettings settings) : settings_(std::move(settings)
             }
         }
         // Said once, when the chain is made: the glyphs go to the faces after it.
-        if (!opened)
+        if (!opened && face.onDemand)
+            Log::Info("{} is not loaded; it is fetched when a language needs it", face.name);
+        else if (!opened)
             Log::Warn("{} cannot be opened (tried {}); its glyphs come from the faces after it{}", face.name,
                       tried.empty() ? "no file" : tried,
                       settings_.useFontconfig ? " or from fontconfig" : "");

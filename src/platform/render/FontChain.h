@@ -17,6 +17,8 @@ namespace platform::render {
 struct FaceFiles {
     std::string name;
     std::vector<std::filesystem::path> files;
+    // Fetched only when a language needs it (the browser build): its absence is expected.
+    bool onDemand = false;
 };
 
 struct FontChainSettings {

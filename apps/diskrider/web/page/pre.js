@@ -3,6 +3,12 @@
 Module.diskriderEvents = Module.diskriderEvents || [];
 Module.diskriderFrames = 0;
 Module.diskriderStore = {requested: 0, committed: 0, failures: 0};
+// The game's log lines carry their level: information is no warning in the console.
+Module.printErr = Module.printErr || function (text) {
+  if (/^\[[^\]]*\] \[info\]/.test(text)) console.info(text);
+  else if (/^\[[^\]]*\] \[warning\]/.test(text)) console.warn(text);
+  else console.error(text);
+};
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.SDL_VIDEODRIVER = 'emscripten';
