@@ -310,15 +310,17 @@ try {
   const afterWheel = (await state()).arms.left;
   check(Math.abs(afterWheel - beforeWheel) >= 8, `the wheel tilts the arms (${beforeWheel} to ${afterWheel} degrees)`);
   await page.waitForTimeout(400);
-  await page.keyboard.down('ArrowUp');
-  await page.waitForTimeout(400);
-  await page.keyboard.up('ArrowUp');
-  const raised = (await state()).arms.left;
-  check(raised > 10, `holding the Up arrow raises the arms (${raised} degrees)`);
-  await page.keyboard.down('ArrowDown');
-  await page.waitForTimeout(300);
-  await page.keyboard.up('ArrowDown');
-  const lowered = (await state()).arms.left;
+  // Held until the arms have followed (or a few seconds have passed): the frames come slowly here.
+  const holdUntil = async (key, test, reference) => {
+    await page.keyboard.down(key);
+    await page.waitForFunction(test, reference, {polling: 'raf', timeout: 4000}).catch(() => {});
+    await page.keyboard.up(key);
+    return (await state()).arms.left;
+  };
+  const beforeUp = (await state()).arms.left;
+  const raised = await holdUntil('ArrowUp', (from) => window.diskrider.state().arms.left > from + 10, beforeUp);
+  check(raised > beforeUp + 10, `holding the Up arrow raises the arms (${beforeUp} to ${raised} degrees)`);
+  const lowered = await holdUntil('ArrowDown', (from) => window.diskrider.state().arms.left < from - 10, raised);
   check(lowered < raised - 10, `holding the Down arrow lowers them (${lowered} degrees)`);
   await page.waitForTimeout(400);
   seen = (await events(page)).length;
