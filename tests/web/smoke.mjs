@@ -28,8 +28,6 @@ const consoleLines = [];
 // The browser's own software compositing reads the WebGL canvas back each frame and says so; that is
 // the test machine's drawing, not the page.
 const machineNoise = /^\[\.WebGL-[0-9a-fx]+\]GL Driver Message \(OpenGL, Performance/;
-// SDL's Web Audio output is a ScriptProcessorNode, which Chromium calls deprecated once sound starts.
-const audioDeprecation = /^The ScriptProcessorNode is deprecated/;
 
 const served = option('--url') ? null : await startServer(pageDir);
 const url = option('--url') || `http://127.0.0.1:${served.port}/`;
@@ -130,11 +128,13 @@ try {
   check((await waitForEvent(page, (e) => e.event === 'run_started', 'run_started', 10)) !== null, 'the tap starts the run');
   await page.waitForFunction(() => {
     const audio = window.diskrider.audio();
-    return audio.context_running && audio.voices_started > 0;
+    return audio.context_running && audio.voices_started > 0 && audio.output.peak > 0;
   }, null, {timeout: 5000}).catch(() => {});
   report.audioAfterTap = await page.evaluate(() => window.diskrider.audio());
   check(report.audioAfterTap.context_running, 'the audio context runs after the first tap');
   check(report.audioAfterTap.voices_started > 0, `a sound cue plays (${report.audioAfterTap.voices_started} started)`);
+  check(report.audioAfterTap.output.worklet && report.audioAfterTap.output.peak > 0,
+        `the sound reaches the audio worklet (loudest sample ${report.audioAfterTap.output.peak.toFixed(3)})`);
 
   // Stage 1 is won by raising the arms to 45 degrees once the six disks are on them, before the
   // posts, and holding them there over both pits: a drag of 90 game pixels up where the camera passes
@@ -354,9 +354,9 @@ try {
   await browser.close();
 }
 
-// Nothing went wrong in the console: no error, no warning but those above.
+// Nothing went wrong in the console: no error, no warning but the machine's above.
 const noted = consoleLines.filter((l) => ['error', 'warning', 'pageerror'].includes(l.type));
-const unexpected = noted.filter((l) => !machineNoise.test(l.text) && !audioDeprecation.test(l.text));
+const unexpected = noted.filter((l) => !machineNoise.test(l.text));
 report.consoleAllowed = noted.filter((l) => !unexpected.includes(l)).map((l) => l.text).filter((t, i, a) => a.indexOf(t) === i);
 check(unexpected.length === 0, `no console error or warning${unexpected.length ? ': ' + unexpected.map((l) => l.text).join(' | ') : ''}`);
 
