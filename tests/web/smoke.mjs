@@ -6,7 +6,8 @@
 //   - persistent storage asked for, the page hidden and shown again (pause, offline reward);
 //   - the service worker in control, no installability error, and a reload with the network off
 //     that plays on with the progress;
-//   - Space, the arrows, the wheel, Escape and P; a Japanese page that fetches its face;
+//   - Space, the arrows, the wheel, Escape and P; the full-screen control; a Japanese page that
+//     fetches its face;
 //   - no console error or warning anywhere, and, with WebGL 2 switched off, the page's sentence.
 // Screenshots and figures go to OUT.
 //   node tests/web/smoke.mjs PAGE_DIR OUT_DIR [--url URL --server NAME]
@@ -332,6 +333,14 @@ try {
   await page.screenshot({path: join(outDir, 'paused.png')});
   await page.keyboard.press('p');
   check((await waitForEvent(page, (e) => e.event === 'app_paused' && e.paused === false, 'the resume of P', 5, seen)) !== null, 'P resumes');
+
+  // ---- The page's full-screen control.
+  await page.click('#fullscreen');
+  const full = await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000}).then(() => true, () => false);
+  check(full, 'the full-screen control puts the page in full screen');
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('fullscreen')).display === 'none'),
+        'in full screen the control is hidden');
+  await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
 
   // ---- A Japanese page fetches the CJK face before its first frame; a mouse click starts its run.
   await page.close();
