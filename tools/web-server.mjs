@@ -54,6 +54,7 @@ export function startServer(root, options = {}) {
       if (request.headers['if-none-match'] === etag) {
         response.writeHead(304, headers);
         response.end();
+        requests.push({path, bytes: 0, at, status: 304});
         return;
       }
       let body = await readFile(file);

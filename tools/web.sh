@@ -394,7 +394,8 @@ run_tests() {
   headless_parity || failed+=("the headless parity")
   log "the page in headless Chromium"
   PLAYWRIGHT_DIR="$(dirname "$(node_modules_dir)")" node "$root/tests/web/smoke.mjs" "$root/build/web" \
-    "$root/build/web-smoke" || failed+=("the page in headless Chromium")
+    "$root/build/web-smoke" --program "$root/build/web-cmake/page" --stage "$root/build/web-stage" ||
+    failed+=("the page in headless Chromium")
   log "the page on nginx with docs/nginx.conf"
   nginx_smoke || failed+=("the page on nginx")
   log "web tests done in $((SECONDS - started)) s"

@@ -10,10 +10,14 @@
 //     fetches its face;
 //   - no console error or warning anywhere, and, with WebGL 2 switched off, the page's sentence.
 // Screenshots and figures go to OUT.
-//   node tests/web/smoke.mjs PAGE_DIR OUT_DIR [--url URL --server NAME]
-//   (PLAYWRIGHT_DIR: where the npm packages are; without --url the page is served here, on loopback)
+//   - with --program and --stage, a new build served in place of the old: the next visits take it and
+//     the old build's files leave the cache.
+//   node tests/web/smoke.mjs PAGE_DIR OUT_DIR [--url URL --server NAME] [--program DIR --stage DIR]
+//   (PLAYWRIGHT_DIR: where the npm packages are; without --url the page is served here, on loopback;
+//   --program and --stage are what tools/web-page.mjs makes the page from)
 import {execFileSync} from 'node:child_process';
-import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {startServer} from '../../tools/web-server.mjs';
 import {Checks, launchPhone, phone, recordConsole} from './browser.mjs';
@@ -361,6 +365,67 @@ try {
   check(false, `the page test ran through (${error.message})`);
 } finally {
   await browser.close();
+}
+
+// ---- A new build replaces the old one: its service worker takes over and the old files leave the cache.
+if (option('--program') && option('--stage')) {
+  const work = mkdtempSync(join(tmpdir(), 'diskrider-update-'));
+  const live = join(work, 'live');
+  cpSync(pageDir, live, {recursive: true});
+  const liveServer = await startServer(live);
+  const updates = await launchPhone();
+  try {
+    const page = updates.context.pages()[0] || (await updates.context.newPage());
+    recordConsole(page, consoleLines);
+    const liveUrl = `http://127.0.0.1:${liveServer.port}/`;
+    const cached = () => page.evaluate(async () => {
+      const urls = [];
+      for (const name of await caches.keys()) for (const request of await (await caches.open(name)).keys()) urls.push(new URL(request.url).pathname);
+      return urls;
+    });
+    const scriptOf = () => page.evaluate(() => build.script);
+    await page.goto(liveUrl);
+    await waitReady(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const oldScript = await scriptOf();
+    // What the page's caches hold is read by asking again until it is so, or the time is up.
+    const until = async (test, seconds) => {
+      for (const deadline = Date.now() + seconds * 1000; Date.now() < deadline; await page.waitForTimeout(200))
+        if (test(await cached())) return true;
+      return false;
+    };
+    check(await until((urls) => urls.includes('/' + oldScript), 15), 'the first build is in the cache');
+
+    // The same program with one more line: a new hash, a new service worker.
+    const program = join(work, 'program');
+    cpSync(option('--program'), program, {recursive: true});
+    appendFileSync(join(program, 'diskrider.js'), '\n// the next build\n');
+    const next = join(work, 'next');
+    execFileSync(process.execPath, [new URL('../../tools/web-page.mjs', import.meta.url).pathname, program, option('--stage'), next],
+                 {env: {...process.env, NODE_MODULES: join(process.env.PLAYWRIGHT_DIR || '.', 'node_modules')}, stdio: 'ignore'});
+    for (const entry of readdirSync(live)) rmSync(join(live, entry), {recursive: true, force: true});
+    cpSync(next, live, {recursive: true});
+    cpSync(join(pageDir, 'fonts'), join(live, 'fonts'), {recursive: true});
+
+    await page.reload();
+    await waitReady(page);
+    const newScript = JSON.parse(readFileSync(join(next, 'index.html'), 'utf8').match(/var build = (\{.*?\});/)[1]).script;
+    // The browser checks sw.js for a new build when a visit starts; in headless Chromium that check did
+    // not come within 20 s of the visit, so the test asks for it as the browser does.
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+    const replaced = await until((urls) => urls.includes('/' + newScript) && !urls.includes('/' + oldScript), 20);
+    check(oldScript !== newScript && replaced, `the next visit caches the new build and drops the old (${oldScript} to ${newScript})`);
+    await page.reload();
+    await waitReady(page);
+    const running = await scriptOf();
+    check(running === newScript, `the visit after runs the new build (${running})`);
+  } catch (error) {
+    check(false, `the new build was tested (${error.message})`);
+  } finally {
+    await updates.close();
+    liveServer.server.close();
+    rmSync(work, {recursive: true, force: true});
+  }
 }
 
 // Nothing went wrong in the console: no error, no warning but the machine's above.
