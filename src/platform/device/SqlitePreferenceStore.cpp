@@ -357,7 +357,7 @@ private:
             why = message;
             return Opened::Corrupt;
         }
-        why = "it cannot be read (" + message + ")";
+        why = "it cannot be read: " + message;
         return Opened::Unusable;
     }
 
@@ -447,7 +447,7 @@ private:
                 CheckIntegrity(why) && ReadAll(true)) {
                 // Nothing is ever written through it, and it is not needed after reading.
                 Close();
-                whyInMemory_ = WhyNotWritable(file_, refusal);
+                whyInMemory_ = WhyNotWritable(file_, "cannot be opened for writing (" + refusal + ")");
                 inMemoryOnly_ = true;
                 lastError_ = whyInMemory_;
                 return Opened::ReadOnly;
@@ -459,7 +459,7 @@ private:
             entries_.clear();
             Close();
         }
-        why = "it cannot be read (" + refusal + ")";
+        why = "it cannot be read: " + refusal;
         return Opened::Unusable;
     }
 
