@@ -34,7 +34,8 @@ std::string WinningScript() {
 // One process of the game on `folder`: started, then played frame by frame with a script.
 class Session {
 public:
-    explicit Session(const std::filesystem::path& folder, const std::string& language = "English") {
+    explicit Session(const std::filesystem::path& folder, const std::string& language = "English",
+                     std::vector<std::string> prefs = {}) {
         // A new process starts with no run's earnings in hand.
         Kelvra::Manager::MoneyManager::ResetCounters();
         AppOptions options;
@@ -42,6 +43,7 @@ public:
         options.assets = DISKRIDER_ASSET_DIR;
         options.dataDir = folder;
         options.language = language;
+        options.prefs = std::move(prefs);
         platform::EventLog::SetSink([this](const std::string& line) { events.push_back(Json::parse(line)); });
         app = std::make_unique<GameApp>(options);
         started = app->Start();
@@ -185,6 +187,43 @@ TEST(StoreSession, ComingBackToTheResultDialogKeepsTheEarningsOnOfferAndForgetsT
     session.Play(20);
     EXPECT_EQ(session.State()["player"]["Money"], 81);
     EXPECT_EQ(session.State()["prefs"].value("UNPAID_EARNINGS", Json()), nullptr);
+}
+
+// --pref says it changed the saved progress only once the change is on disk; a save the disk refused
+// says the change holds for this session, and the change is written when saving works again.
+TEST(StoreSession, PrefSaysItChangedTheSaveOnlyWhenTheCommitSucceeded) {
+    struct Case {
+        bool diskFull;
+        const char* said;
+    };
+    for (const Case& c : {Case{false, "--pref changed the saved progress in "},
+                          Case{true, "--pref changed this session only; the saved progress in "}}) {
+        SCOPED_TRACE(c.diskFull ? "disk full" : "disk fine");
+        TempDir dir;
+        { Session first(dir.path()); }  // the store exists, as the player's does
+        FaultVfs vfs;
+        if (c.diskFull) vfs.FailWrites(SQLITE_FULL, 0, "-wal");
+        platform::Log::CaptureForTests(true);
+        platform::Log::ClearCaptured();
+        std::vector<std::string> said;
+        {
+            Session session(dir.path(), "English", {"LEVEL_COUNT=3"});
+            said = platform::Log::Captured();
+            EXPECT_EQ(session.State()["level_count"], 3) << "the session plays the change either way";
+            vfs.Heal();
+            session.Play(61);
+        }
+        platform::Log::CaptureForTests(false);
+        int changed = 0, sessionOnly = 0;
+        for (const auto& line : said) {
+            changed += line.find("--pref changed the saved progress") != std::string::npos;
+            sessionOnly += line.find("--pref changed this session only") != std::string::npos;
+        }
+        EXPECT_EQ(changed, c.diskFull ? 0 : 1);
+        EXPECT_EQ(sessionOnly, c.diskFull ? 1 : 0);
+        Session next(dir.path());
+        EXPECT_EQ(next.State()["level_count"], 3) << "written once the disk had room";
+    }
 }
 
 }  // namespace
