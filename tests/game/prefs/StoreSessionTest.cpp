@@ -1,5 +1,7 @@
 // The whole game on a data folder of its own: what the player is told when saves fail, that nothing is
 // lost once they work again, and that the run's earnings survive leaving on the result dialog.
+// The browser's store has no write-ahead log, links, modes or folder lock; these run natively.
+#ifndef __EMSCRIPTEN__
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -227,3 +229,5 @@ TEST(StoreSession, PrefSaysItChangedTheSaveOnlyWhenTheCommitSucceeded) {
 }
 
 }  // namespace
+
+#endif  // __EMSCRIPTEN__

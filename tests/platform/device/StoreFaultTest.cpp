@@ -1,5 +1,7 @@
 // Saves the disk refuses: nothing of a failed save reaches the file, its changes stay pending and the
 // next save writes them; the player's progress is never played as a new game over a file that holds it.
+// The browser's store has no write-ahead log, links, modes or folder lock; these run natively.
+#ifndef __EMSCRIPTEN__
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -222,3 +224,5 @@ TEST_F(StoreFaults, MessagesSayWhetherTheStoreCouldNotBeReadOrWasEmpty) {
 }
 
 }  // namespace
+
+#endif  // __EMSCRIPTEN__

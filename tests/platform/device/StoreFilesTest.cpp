@@ -1,6 +1,8 @@
 // The files around the player's progress: links are never followed, modes of files the game did not
 // make never change, another program's database or log is never written or replayed, and every copy
 // kept before a repair has a name of its own.
+// The browser's store has no write-ahead log, links, modes or folder lock; these run natively.
+#ifndef __EMSCRIPTEN__
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -376,3 +378,5 @@ TEST_F(StoreFiles, OneLockOnAFolderAtATime) {
 }
 
 }  // namespace
+
+#endif  // __EMSCRIPTEN__
