@@ -103,6 +103,11 @@ std::uint32_t NewStoreId() {
     return id;
 }
 
+bool IsNonEmptyFile(const std::filesystem::path& file) {
+    struct stat info {};
+    return ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
 bool IsLink(const std::filesystem::path& file) {
     struct stat info {};
     return ::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
@@ -267,6 +272,10 @@ private:
         }
 
         std::optional<store_files::Identity> identity;
+        if (!existed && IsNonEmptyFile(file_.string() + "-wal") && !DiscardForeignLog(why)) {
+            // A log beside a new or empty store was never this store's.
+            return Opened::Refused;
+        }
         if (existed) {
             identity = store_files::ReadIdentity(file_);
             if (identity && identity->applicationId != 0 && identity->applicationId != store_files::kApplicationId) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Json.h"
 #include "support/TempDir.h"
@@ -147,6 +148,24 @@ TEST(OneGamePerSave, OutputFilesThatWouldLandOnTheStoreAreRefused) {
     EXPECT_NE(window.output.find("would overwrite"), std::string::npos) << window.output;
     // A headless run without a folder keeps its progress in memory: any file is its own to write.
     EXPECT_EQ(RunGame(dir, "--headless --max-frames 2 --events " + (dir.path() / "preferences.db").string()).exitCode, 0);
+}
+
+// The install time is written by the first start and kept by every later process on the same store.
+TEST(OneGamePerSave, TheInstallTimeIsKeptAcrossARestart) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    std::vector<std::string> installedAt;
+    for (const char* clock : {"2020-01-01T00:00:00Z", "2024-06-01T12:00:00Z", "2030-03-03T03:03:03Z"}) {
+        const fs::path state = dir.path() / "state.json";
+        const Result run = RunGame(dir, std::string("--headless --max-frames 3 --data-dir ") + data.string() +
+                                            " --clock-start " + clock + " --state " + state.string());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        installedAt.push_back(Json::parse(ReadFile(state))["prefs"].value("KEY_INSTALLED_AT", ""));
+    }
+    ASSERT_FALSE(installedAt[0].empty());
+    EXPECT_NE(installedAt[0].find("2020"), std::string::npos) << installedAt[0];
+    EXPECT_EQ(installedAt[1], installedAt[0]);
+    EXPECT_EQ(installedAt[2], installedAt[0]);
 }
 
 }  // namespace

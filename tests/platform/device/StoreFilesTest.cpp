@@ -346,6 +346,14 @@ TEST_F(StoreFiles, OnlyTheStoresOwnLogIsReplayed) {
         }
         EXPECT_EQ(copies, c.replayed ? 0 : 1);
     }
+
+    // An empty store (a new game) never takes a log found beside it.
+    std::ofstream(store, std::ios::binary).close();
+    auto other = PreferenceStore::OpenFile(elsewhere);
+    other->SetInt("money", 999);
+    ASSERT_TRUE(other->Save());
+    fs::copy_file(elsewhere.string() + "-wal", store.string() + "-wal", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(PreferenceStore::OpenFile(store)->EntryCount(), 0u);
 }
 
 // Damaged stores moved aside within one second each keep a copy of their own.
