@@ -20,6 +20,7 @@ std::filesystem::path DataFolderOf(const AppOptions& options) {
 
 std::string OutputOnTheStore(const AppOptions& options) {
     namespace folder = platform::data_folder;
+    if (options.events.empty() && options.state.empty() && options.screenshot.empty()) return {};
     const std::filesystem::path dir = DataFolderOf(options);
     if (dir.empty()) return {};
     std::vector<std::filesystem::path> guarded = {dir / folder::kStoreFileName, dir / folder::kLockFileName};
