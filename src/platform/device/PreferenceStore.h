@@ -101,6 +101,9 @@ protected:
     virtual bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>& changes,
                         Failure& failure) = 0;
 
+    // A store that opens unable to save yet (a full disk) starts its failure spell at once.
+    void StartFailing(Failure failure) { failing_ = std::move(failure); }
+
     std::map<std::string, Value, std::less<>> entries_;
     std::filesystem::path file_;
     bool inMemoryOnly_ = false;

@@ -228,6 +228,7 @@ public:
 protected:
     bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>& changes,
                 Failure& failure) override {
+        if (!db_ && reopen_ && !Reopen(failure)) return false;
         if (!db_) return true;  // the store fell back to memory
         if (!Execute(db_, "BEGIN IMMEDIATE")) return Refused(failure);
         for (const auto& [key, value] : changes) {
@@ -278,6 +279,7 @@ private:
         }
         if (existed) {
             identity = store_files::ReadIdentity(file_);
+            identity_ = identity;
             if (identity && identity->applicationId != 0 && identity->applicationId != store_files::kApplicationId) {
                 why = ForeignSentence("its header names another application");
                 return Opened::Refused;
@@ -315,30 +317,70 @@ private:
                 return OpenOnce(why, false);
             }
         }
-        if (!identity || identity->applicationId == 0) {
+        identity_ = identity;
+        if (!StartWriting(true)) return AfterOpenFailure(existed, why);
+        return Opened::Writable;
+    }
+
+    // Makes the open connection the store's writer: its identity stamped when it has none, the log,
+    // the table, a write probed (the folder must take the log too), the statements and the
+    // checkpointer. `read` loads every entry on the way.
+    bool StartWriting(bool read) {
+        if (!identity_ || identity_->applicationId == 0) {
             // A new store, or one from before stores carried their identity.
             const std::string stamp = fmt::format("PRAGMA application_id = {}; PRAGMA user_version = {}",
                                                   static_cast<std::int32_t>(store_files::kApplicationId),
                                                   static_cast<std::int32_t>(NewStoreId()));
-            if (!Execute(db_, stamp.c_str())) return AfterOpenFailure(existed, why);
+            if (!Execute(db_, stamp.c_str())) return false;
+            identity_ = store_files::Identity{store_files::kApplicationId, ReadPragma("user_version"), 0};
         }
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         if (!Execute(db_, "PRAGMA journal_mode=WAL") || !Execute(db_, "PRAGMA synchronous=NORMAL") ||
-            !Execute(db_, kSchema) || !ReadAll())
-            return AfterOpenFailure(existed, why);
-        // A write needs the folder too (the log beside the file): find out now rather than on a save.
-        if (!Execute(db_, "BEGIN IMMEDIATE")) return AfterOpenFailure(existed, why);
+            !Execute(db_, kSchema) || (read && !ReadAll()))
+            return false;
+        if (!Execute(db_, "BEGIN IMMEDIATE")) return false;
         Execute(db_, "ROLLBACK");
         stampSql_ = fmt::format("PRAGMA user_version = {}", static_cast<std::int32_t>(ReadPragma("user_version")));
         if (!Prepare(upsert_, "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)") ||
             !Prepare(remove_, "DELETE FROM entries WHERE key = ?1"))
-            return Unusable(why);
+            return false;
         checkpointer_ = Checkpointer::Start(file_);
         if (checkpointer_)
             sqlite3_wal_hook(db_, &SqlitePreferenceStore::AfterCommit, this);
         else
             sqlite3_wal_autocheckpoint(db_, 1000);
-        return Opened::Writable;
+        return true;
+    }
+
+    // A store played read-only for a passing reason tries to become the file's writer again, on the
+    // file it read (the folder's lock keeps other copies of the game away meanwhile).
+    bool Reopen(Failure& failure) {
+        if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_busy_timeout(db_, 2000);
+            int code = SQLITE_OK;
+            const std::optional<std::string> foreign = ForeignContents(db_, code);
+            const bool same = foreign && foreign->empty() &&
+                              (!identity_ || identity_->applicationId == 0 ||
+                               (ReadPragma("application_id") == identity_->applicationId &&
+                                ReadPragma("user_version") == identity_->storeId));
+            if (same && StartWriting(false)) {
+                reopen_ = false;
+                lastError_.clear();
+                return true;
+            }
+            if (foreign && !same) {
+                // The file is no longer the one the game read: it is never written.
+                failure = {"read_only", "the store's file was replaced while the game ran"};
+                reopen_ = false;
+                inMemoryOnly_ = true;
+                Close();
+                return false;
+            }
+        }
+        failure = FailureOf(db_);
+        Close();
+        return false;
     }
 
     std::string ForeignSentence(const std::string& what) const {
@@ -447,6 +489,9 @@ private:
     // cannot take the shared-memory file beside the database needs the file opened as immutable.
     Opened OpenReadOnly(std::string& why) {
         const std::string refusal = db_ ? sqlite3_errmsg(db_) : "read-only";
+        // A connection that opened read-only by itself (the file's mode) has no error: a refusal.
+        const bool refused = !db_ || (sqlite3_errcode(db_) & 0xff) == SQLITE_OK;
+        const Failure cause = refused ? Failure{"read_only", refusal} : FailureOf(db_);
         Close();
         entries_.clear();
         for (const char* query : {"", "?immutable=1"}) {
@@ -457,8 +502,14 @@ private:
                 // Nothing is ever written through it, and it is not needed after reading.
                 Close();
                 whyInMemory_ = WhyNotWritable(file_, "cannot be opened for writing (" + refusal + ")");
-                inMemoryOnly_ = true;
                 lastError_ = whyInMemory_;
+                if (cause.reason == "read_only") {
+                    inMemoryOnly_ = true;  // the file or folder is not the game's to write
+                } else {
+                    // A full disk or an I/O error passes: saves stay pending and try the file again.
+                    reopen_ = true;
+                    StartFailing(cause);
+                }
                 return Opened::ReadOnly;
             }
             if (corrupt_) {
@@ -557,6 +608,8 @@ private:
 
     sqlite3* db_ = nullptr;
     bool corrupt_ = false;
+    bool reopen_ = false;  // played read-only for a passing reason: a save tries to open the file again
+    std::optional<store_files::Identity> identity_;  // as the file's header held it when it was opened
     std::string stampSql_;
     std::string whyInMemory_;
     std::unique_ptr<Checkpointer> checkpointer_;
@@ -593,9 +646,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem
         case SqlitePreferenceStore::Opened::Writable:
             return store;
         case SqlitePreferenceStore::Opened::ReadOnly:
-            Log::Error("progress will not be saved: {} {}; playing with the stored progress and changes kept "
-                       "in memory",
-                       file.string(), store->WhyInMemory());
+            if (store->KeepsChangesInMemory())
+                Log::Error("progress will not be saved: {} {}; playing with the stored progress and changes kept "
+                           "in memory",
+                           file.string(), store->WhyInMemory());
+            else
+                Log::Error("progress cannot be saved for now: {} {}; playing with the stored progress, and "
+                           "changes are kept and written once the file can be opened",
+                           file.string(), store->WhyInMemory());
             return store;
         case SqlitePreferenceStore::Opened::Refused:
             return PreferenceStore::Refused(why);

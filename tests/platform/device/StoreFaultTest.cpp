@@ -168,10 +168,15 @@ TEST_F(StoreFaults, ACommitThatFindsTheStoreBusyIsWrittenByTheNextSave) {
 }
 
 // A store that holds progress but cannot be opened for writing (no room for the log's index, or the
-// disk reports an error making it) plays that progress read-only, and the file is left as it was.
-TEST_F(StoreFaults, AStoreThatCannotBeOpenedForWritingPlaysItsProgressReadOnly) {
-    for (int code : {SQLITE_FULL, SQLITE_IOERR_SHMSIZE}) {
-        SCOPED_TRACE(code);
+// disk reports an error making it) plays that progress, never a new game over it, and writes nothing;
+// its changes stay pending and reach the file once it can be opened.
+TEST_F(StoreFaults, AStoreThatCannotBeOpenedForWritingPlaysItsProgressAndSavesOnceItCan) {
+    struct Case {
+        int code;
+        const char* reason;
+    };
+    for (const Case& c : {Case{SQLITE_FULL, "disk_full"}, Case{SQLITE_IOERR_SHMSIZE, "io_error"}}) {
+        SCOPED_TRACE(c.reason);
         std::filesystem::remove_all(dir.path());
         std::filesystem::create_directories(dir.path());
         {
@@ -181,16 +186,19 @@ TEST_F(StoreFaults, AStoreThatCannotBeOpenedForWritingPlaysItsProgressReadOnly) 
         }
         const std::string before = ReadBytes(file);
         FaultVfs vfs;
-        vfs.FailIndex(code);
+        vfs.FailIndex(c.code);
         auto store = Open();
         EXPECT_EQ(store->GetInt("money"), 957412) << "never a new game over stored progress";
-        EXPECT_TRUE(store->KeepsChangesInMemory());
-        store->SetInt("money", 0);
-        EXPECT_TRUE(store->Save());
-        store.reset();
-        vfs.Heal();
+        ASSERT_TRUE(store->Failing()) << "the player is told from the start";
+        EXPECT_EQ(store->Failing()->reason, c.reason);
+        store->SetInt("money", 957413);
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(store->PendingCount(), 1u);
         EXPECT_EQ(ReadBytes(file), before) << "nothing was written over it";
-        EXPECT_EQ(Open()->GetInt("money"), 957412);
+        vfs.Heal();
+        EXPECT_TRUE(store->Save()) << "the file opens now";
+        store.reset();
+        EXPECT_EQ(Open()->GetInt("money"), 957413);
     }
 }
 
