@@ -77,6 +77,17 @@ TEST(OneGamePerSave, ASecondCopyOnTheSameFolderExitsAndTheFirstKeepsEverySave) {
               firstEvents.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    // Whatever the test finds, the first copy does not outlive it.
+    struct Reaper {
+        pid_t child;
+        void Now() {
+            if (child <= 0) return;
+            ::kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            child = -1;
+        }
+        ~Reaper() { Now(); }
+    } reaper{child};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!Locked(data) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -94,13 +105,12 @@ TEST(OneGamePerSave, ASecondCopyOnTheSameFolderExitsAndTheFirstKeepsEverySave) {
         EXPECT_FALSE(fs::exists(dir.path() / "second.json")) << "nothing of the second run is written";
     }
 
-    // Once the first has ended its run (and shown the result), it is stopped as a kill would.
+    // Once the first has ended its run (and shown the result), it is stopped as a kill would (and
+    // reaped when the test ends).
     while (ReadFile(firstEvents).find("\"ResultDialog\"") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    reaper.Now();
     ASSERT_NE(ReadFile(firstEvents).find("\"ResultDialog\""), std::string::npos) << ReadFile(dir.path() / "first.txt");
     const Result after = RunGame(dir, "--headless --max-frames 2 --data-dir " + data.string() + " --state " +
                                       (dir.path() / "after.json").string());
