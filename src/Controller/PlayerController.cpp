@@ -289,6 +289,8 @@ void PlayerController::EndGame() {
     if (won) {
         SendGameFinished(1);
         if (player) player->SetLevelCount(PlusOne(player->LevelCount()));
+        // A won run shows the player knows the gesture: the drag hint stops for good.
+        EncryptedPrefs::SaveBool(KEY::DRAG_HINT_DONE, true);
         MoneyManager::blockDestroyMoney = SaturatingAdd(MoneyManager::blockDestroyMoney, enemyReward);
     } else {
         SendGameFinished(0);
@@ -340,6 +342,7 @@ void PlayerController::ApplyArmAngle(float degrees) {
         right->transform().SetLocalEulerAngles({0, 0, degrees});
     if (degrees == armAngle_) return;
     armAngle_ = degrees;
+    ++armMoves_;
     platform::EventLog::Emit("arm_angle", [&] { return platform::Json{{"angle", degrees}}; });
 }
 

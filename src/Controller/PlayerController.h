@@ -97,6 +97,8 @@ public:
 
     // The angle last applied to the arms, where the next touch starts aiming from.
     float ArmAngle() const { return armAngle_; }
+    // How many times a drag has changed the arms' angle since the scene started.
+    std::uint64_t ArmMoveCount() const { return armMoves_; }
     // An angle within 0 and 90; anything not above 0, NaN included, becomes 0.
     static float ClampArmAngle(float degrees);
     static float FieldOfViewFor(std::int32_t largerStack);
@@ -117,6 +119,7 @@ private:
     platform::Camera* MainCamera() const;
 
     float armAngle_ = MIN_ARM_ANGLE;
+    std::uint64_t armMoves_ = 0;
 
     FloorContacts floors_;
 };

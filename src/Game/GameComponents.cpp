@@ -41,6 +41,7 @@
 #include "UI/ButtonVibration.h"
 #include "UI/ButtonVideResumeCollect.h"
 #include "UI/ButtonVideoCollect.h"
+#include "UI/DragHint.h"
 #include "UI/LevelProgressBar.h"
 #include "Util/ObjectPool.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -99,6 +100,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::UI::ButtonVideResumeCollect>("ButtonVideResumeCollect");
     registry.Add<Kelvra::UI::ButtonVideoCollect>("ButtonVideoCollect");
     registry.Add<Kelvra::UI::LevelProgressBar>("LevelProgressBar");
+    registry.Add<Kelvra::UI::DragHint>("DragHint");
 
     // Dialogs
     registry.Add<Kelvra::Dialogs::ResultDialog>("ResultDialog");
