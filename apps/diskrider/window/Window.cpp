@@ -16,7 +16,9 @@
 #include "AppUtil.h"
 #include "../bot/Bot.h"
 #include "DesktopAdverts.h"
+#include "FocusRing.h"
 #include "FrameStats.h"
+#include "Game/KeyCommand.h"
 #include "PauseOverlay.h"
 #include "ProcessStats.h"
 #include "WindowControls.h"
@@ -138,6 +140,18 @@ int RunWindow(const AppOptions& options) {
                         : nullptr;
     WindowControls controls([] { return static_cast<bool>(AppUtil::IS_PLAYING); });
     WindowInput& input = controls.input();
+    Clock::time_point start = Clock::now();
+    // A script's keys take the window's own key path, pause and full screen included.
+    bool fullScreenAsked = false;
+    struct HeadlessKeysAgain {
+        ~HeadlessKeysAgain() { RegisterHeadlessKeyCommand(); }  // the handler below ends with this frame
+    } headlessKeysAgain;
+    RegisterKeyCommand([&](platform::ScriptRun& run, GameKey key, bool down) {
+        if (controls.HandleKey(key, down, run.engine(), renderer.Area(), SecondsSince(start)) ==
+            WindowControls::Outcome::ToggleFullScreen)
+            fullScreenAsked = true;
+        return std::string();
+    });
     auto* speaker = platform::Device::IsInstalled()
                         ? dynamic_cast<platform::audio::MixerSpeaker*>(&platform::Device::Speaker())
                         : nullptr;
@@ -146,6 +160,7 @@ int RunWindow(const AppOptions& options) {
         return platform::Vec2(static_cast<float>(area.width), static_cast<float>(area.height));
     };
     renderer.SetOverlay([adverts, &controls](platform::render::Painter& painter) {
+        DrawFocusRing(painter);
         if (adverts) adverts->Draw(painter);
         if (controls.PlayerPaused()) DrawPauseOverlay(painter);
     });
@@ -171,7 +186,6 @@ int RunWindow(const AppOptions& options) {
     double firstFrameSeconds = -1;
     bool running = true;
     int frame = 0;
-    Clock::time_point start = Clock::now();
     Clock::time_point last = Clock::now();
     while (running) {
         Clock::time_point frameStart = Clock::now();
@@ -215,6 +229,10 @@ int RunWindow(const AppOptions& options) {
             !problem.empty()) {
             std::cerr << "diskrider: " << problem << "\n";
             return 2;
+        }
+        if (fullScreenAsked) {
+            fullScreenAsked = false;
+            window->ToggleFullScreen();
         }
         if (player)
             if (std::string problem = player->BeforeFrame(frame, areaSize() / ScriptPlayer::kScriptScreen);
