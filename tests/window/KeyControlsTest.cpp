@@ -210,6 +210,12 @@ TEST(KeysInTheGame, SpaceStartsTheRunAndTheArrowsTurnTheArms) {
         frames(10);
         EXPECT_FALSE(AppUtil::IS_PLAYING) << "an arrow key started the run";
         controls.Handle(Key(SDL_KEYUP, SDLK_DOWN), app.engine(), geometry, now);
+        // On the title an arrow moves the keyboard focus over its buttons; Up takes it back to the
+        // play area, where Space taps.
+        controls.Handle(Key(SDL_KEYDOWN, SDLK_UP), app.engine(), geometry, now);
+        controls.Handle(Key(SDL_KEYUP, SDLK_UP), app.engine(), geometry, now);
+        frames(2);
+        EXPECT_TRUE(angles().empty());
         controls.Handle(Key(SDL_KEYDOWN, SDLK_SPACE), app.engine(), geometry, now);
         frames(5);
         ASSERT_TRUE(AppUtil::IS_PLAYING);
