@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppUtil.h"
+#include "Controller/CameraShake.h"
 #include "Localize.h"
 #include "Controller/RunAnalytics.h"
 #include "DiskController.h"
@@ -247,6 +248,7 @@ platform::Sequence PlayerController::HitGoalBlock() {
     AppUtil::IS_GOALED = true;
     if (auto* body = GetComponent<platform::RigidBody>()) body->SetVelocity({0, 0, 0});
     AppUtil::IS_PLAYER_WON = true;
+    CameraShake::Impact("goal", GOAL_IMPACT, GOAL_IMPACT_SECONDS);
     if (CameraController* rig = cameraController.Get()) {
         platform::DoRotate(rig->gameObject(), {5, -25, 0}, kEndingTweenSeconds);
         platform::DoLocalMove(rig->gameObject(), {5, 4, -10}, kEndingTweenSeconds);

@@ -29,6 +29,9 @@ public:
     static constexpr float MIN_ARM_ANGLE = 0.0f;
     static constexpr float MAX_ARM_ANGLE = 90.0f;
     static constexpr float GOAL_ARM_ANGLE = 60.0f;
+    // The goal's shake and flash: the run's biggest moment.
+    static constexpr float GOAL_IMPACT = 1.0f;
+    static constexpr float GOAL_IMPACT_SECONDS = 0.45f;
     // The plus-one indicator rises from -88 to -48 and fades out.
     static constexpr float PLUS_ONE_START_Y = -88.0f;
     static constexpr float PLUS_ONE_RISE = 40.0f;

@@ -7,6 +7,7 @@
 #include "DiskController.h"
 #include "CommonLibrary/NotificationTest.h"
 #include "Controller/CameraController.h"
+#include "Controller/CameraShake.h"
 #include "Controller/EnemyController.h"
 #include "Controller/FanController.h"
 #include "Controller/GoalBlockController.h"
@@ -64,6 +65,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::Controller::BlockController>("BlockController");
     registry.Add<Kelvra::Controller::BridgeBlockController>("BridgeBlockController");
     registry.Add<Kelvra::Controller::CameraController>("CameraController");
+    registry.Add<Kelvra::Controller::CameraShake>("CameraShake");
     registry.Add<Kelvra::Controller::EnemyController>("EnemyController");
     registry.Add<Kelvra::Controller::FanController>("FanController");
     registry.Add<Kelvra::Controller::GoalBlockController>("GoalBlockController");
