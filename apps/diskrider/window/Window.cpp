@@ -37,6 +37,9 @@ using Clock = std::chrono::steady_clock;
 constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
 // A stalled window (dragged, debugger) must not make physics catch up on seconds at once.
 constexpr float kLongestFrame = 0.1f;
+// A paused window draws its still picture again at least this often, in case the system lost it
+// without telling.
+constexpr int kPausedRedrawMilliseconds = 1000;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -183,6 +186,8 @@ int RunWindow(const AppOptions& options) {
     }
 
     FrameStats stats;
+    bool pausedPictureDrawn = false;
+    Clock::time_point pausedPictureAt = Clock::now();
     double firstFrameSeconds = -1;
     bool running = true;
     int frame = 0;
@@ -190,7 +195,9 @@ int RunWindow(const AppOptions& options) {
     while (running) {
         Clock::time_point frameStart = Clock::now();
         SDL_Event event;
+        bool pictureMayHaveChanged = false;  // by anything but the pointer moving
         while (SDL_PollEvent(&event)) {
+            if (event.type != SDL_MOUSEMOTION && event.type != SDL_FINGERMOTION) pictureMayHaveChanged = true;
             int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
             window->WindowSize(windowWidth, windowHeight);
             window->DrawableSize(drawableWidth, drawableHeight);
@@ -212,17 +219,22 @@ int RunWindow(const AppOptions& options) {
         refreshSizes();
         if (speaker) speaker->SetSuspended(controls.Paused());
 
-        // Paused, the game's time and frames stop; the frozen picture (with the pause panel) is still
-        // drawn while the window can be seen.
+        // Paused, the game's time and frames stop. The frozen picture (with the pause panel) is drawn
+        // once, and again only when an event may have changed it (an expose, a resize, a key), so a
+        // paused window costs next to nothing; it waits for the next event instead of spinning.
         if (controls.Paused() && !screenshot) {
-            if (!controls.Hidden()) {
+            if (!controls.Hidden() && (!pausedPictureDrawn || pictureMayHaveChanged ||
+                                       SecondsSince(pausedPictureAt) * 1000 >= kPausedRedrawMilliseconds)) {
                 renderer.DrawingStep();
                 window->Swap();
+                pausedPictureDrawn = true;
+                pausedPictureAt = Clock::now();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(controls.Hidden() ? 100 : 16));
+            SDL_WaitEventTimeout(nullptr, controls.Hidden() ? 250 : kPausedRedrawMilliseconds);
             last = Clock::now();
             continue;
         }
+        pausedPictureDrawn = false;
 
         ++frame;
         if (std::string problem = script.BeforeFrame(frame, areaSize() / ScriptPlayer::kScriptScreen);
