@@ -24,6 +24,7 @@
 #include "WindowControls.h"
 #include "platform/audio/MixerSpeaker.h"
 #include "platform/core/Diagnostics.h"
+#include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
@@ -40,6 +41,8 @@ constexpr float kLongestFrame = 0.1f;
 // A paused window draws its still picture again at least this often, in case the system lost it
 // without telling.
 constexpr int kPausedRedrawMilliseconds = 1000;
+// --verbose reports the frame times this often.
+constexpr double kFrameReportSeconds = 10;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -186,6 +189,9 @@ int RunWindow(const AppOptions& options) {
     }
 
     FrameStats stats;
+    // --verbose: the frame times of the last ten seconds, reported and started again.
+    FrameStats recent;
+    Clock::time_point recentSince = Clock::now();
     bool pausedPictureDrawn = false;
     Clock::time_point pausedPictureAt = Clock::now();
     double firstFrameSeconds = -1;
@@ -271,9 +277,22 @@ int RunWindow(const AppOptions& options) {
         // the steady frame times. Writing the PNG is no part of drawing.
         if (firstFrameSeconds < 0)
             firstFrameSeconds = ProcessAgeSeconds();
-        else
+        else if (screenshot)
             stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
 
+        if (options.verbose && !screenshot) {
+            // The frame's own work, from its events to the picture handed over, not the wait for the next.
+            const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+            recent.Add(milliseconds);
+            stats.Add(milliseconds);
+            if (SecondsSince(recentSince) >= kFrameReportSeconds) {
+                platform::Log::Info("frame times over the last {:.0f} s: median {:.2f} ms, p99 {:.2f} ms ({} frames)",
+                                    SecondsSince(recentSince), recent.Percentile(0.5), recent.Percentile(0.99),
+                                    recent.Count());
+                recent.Clear();
+                recentSince = Clock::now();
+            }
+        }
         if (app.Quit() || script.QuitRequested()) running = false;
         if (lastShot) {
             if (!platform::render::SavePng(picture, options.screenshot)) {
@@ -295,5 +314,8 @@ int RunWindow(const AppOptions& options) {
                                                            std::chrono::duration<double>(1.0 / fps)));
         }
     }
+    if (options.verbose && !screenshot && stats.Count() > 0)
+        platform::Log::Info("frame times over the whole run: median {:.2f} ms, p99 {:.2f} ms ({} frames)",
+                            stats.Percentile(0.5), stats.Percentile(0.99), stats.Count());
     return 0;
 }
