@@ -41,6 +41,8 @@ constexpr float kLongestFrame = 0.1f;
 // A paused window draws its still picture again at least this often, in case the system lost it
 // without telling.
 constexpr int kPausedRedrawMilliseconds = 1000;
+// The desktop entry's name (packaging/): docks match the window's class against its StartupWMClass.
+constexpr const char* kDesktopEntry = "com.kelvra.diskrider";
 // --verbose reports the frame times this often.
 constexpr double kFrameReportSeconds = 10;
 
@@ -82,6 +84,7 @@ int RunWindow(const AppOptions& options) {
 
     platform::render::WindowSettings settings;
     settings.allowOffscreen = screenshot;
+    settings.windowClass = kDesktopEntry;
     if (options.width > 0 && options.height > 0) {
         settings.width = options.width;
         settings.height = options.height;
