@@ -1,7 +1,6 @@
 #include "Game/KeyCommand.h"
 
 #include <cstdint>
-#include <memory>
 
 #include "AppUtil.h"
 #include "platform/core/Engine.h"
@@ -18,10 +17,10 @@ constexpr const char* kFrameStep = "-frame";
 const char* kUsage = "key takes a key name (Return, space, Tab, Up, Down, Left, Right, Escape, P), then "
                      "optionally down or up";
 
-// The script's pointer, driven by the key path.
+// The script's pointer, driven by the key path; whether its press is held lives with the key state.
 class ScriptKeyPointer final : public KeyPointer {
 public:
-    explicit ScriptKeyPointer(platform::Input& input) : input_(input) {}
+    ScriptKeyPointer(platform::Input& input, bool& held) : input_(input), held_(held) {}
     bool Press(platform::Vec2 position) override {
         if (held_) return false;
         held_ = true;
@@ -41,13 +40,15 @@ public:
 
 private:
     platform::Input& input_;
-    bool held_ = false;
+    bool& held_;
 };
 
+// What the keys of a script hold between its lines: plain values only, so nothing outlives its run.
 struct HeadlessKeys {
     KeyPath path{[] { return static_cast<bool>(AppUtil::IS_PLAYING); }};
-    platform::Engine* engine = nullptr;
-    std::unique_ptr<ScriptKeyPointer> pointer;
+    const platform::Engine* engine = nullptr;
+    std::uint64_t lastFrame = 0;
+    bool held = false;
     bool paused = false;
     bool stepPending = false;
     std::uint64_t steppedBefore = ~std::uint64_t{0};  // the frame count when the path last stepped
@@ -55,12 +56,12 @@ struct HeadlessKeys {
 
 HeadlessKeys& Keys(platform::Engine& engine) {
     static HeadlessKeys keys;
-    // A new run (a new engine) starts with nothing held.
-    if (keys.engine != &engine) {
+    // Another run (another engine, or the same place in memory counting frames again) starts afresh.
+    if (keys.engine != &engine || engine.FrameCount() < keys.lastFrame) {
         keys = HeadlessKeys();
         keys.engine = &engine;
-        keys.pointer = std::make_unique<ScriptKeyPointer>(engine.input());
     }
+    keys.lastFrame = engine.FrameCount();
     return keys;
 }
 
@@ -74,7 +75,8 @@ void Step(platform::ScriptRun& run, HeadlessKeys& keys) {
     const std::uint64_t frame = run.engine().FrameCount();
     if (keys.steppedBefore == frame) return;
     keys.steppedBefore = frame;
-    keys.path.BeforeFrame(*keys.pointer, AreaOf(run), run.engine().Realtime(), 1.0f / 60.0f);
+    ScriptKeyPointer pointer(run.engine().input(), keys.held);
+    keys.path.BeforeFrame(pointer, AreaOf(run), run.engine().Realtime(), 1.0f / 60.0f);
 }
 
 void StepLater(platform::ScriptRun& run, HeadlessKeys& keys) {
@@ -94,8 +96,9 @@ std::string HeadlessKey(platform::ScriptRun& run, GameKey key, bool down) {
         return {};
     }
     const double now = run.engine().Realtime();
-    if (keys.path.Key(key, down, false, false, *keys.pointer, AreaOf(run), now) == KeyPath::Command::TogglePause) {
-        keys.pointer->Release(run.engine().input().Position());
+    ScriptKeyPointer pointer(run.engine().input(), keys.held);
+    if (keys.path.Key(key, down, false, false, pointer, AreaOf(run), now) == KeyPath::Command::TogglePause) {
+        pointer.Release(run.engine().input().Position());
         keys.paused = true;
         run.engine().SetPaused(true);
     }

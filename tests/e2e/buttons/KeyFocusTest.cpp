@@ -137,6 +137,21 @@ TEST(KeyFocus, OnTheResumeDialogEnterPaysThePlainCollect) {
     EXPECT_FALSE(outcome.advertShown);
 }
 
+// During a run there is no dialog: a held Up arrow drags the pointer up at 120 degrees a second, as in
+// the window, and its release ends the drag; a tap of an arrow moves the arms a step at most.
+TEST(KeyFocus, DuringARunAHeldArrowTiltsTheArms) {
+    HeadlessRun held(kLostRun + "60 key Up down\n75 key Up up\n90 quit\n", 100);
+    ASSERT_EQ(held.exitCode, 0);
+    // Fourteen frames of motion after the frame of the press.
+    EXPECT_NEAR(held.state["arms"]["left"].get<double>(), 14 * 2.0, 2.5);
+    EXPECT_GE(held.Find("aim_ended", {{"reason", "released"}}), 0);
+    EXPECT_EQ(held.Find("focus_moved", Json::object(), held.Find("run_started")), -1);
+
+    HeadlessRun tapped(kLostRun + "60 key Up\n90 quit\n", 100);
+    ASSERT_EQ(tapped.exitCode, 0);
+    EXPECT_LE(tapped.state["arms"]["left"].get<double>(), 2.5);
+}
+
 // A key line is checked when the script is read.
 TEST(KeyFocus, AKeyTheGameDoesNotKnowStopsTheScriptBeforeItStarts) {
     for (const char* line : {"10 key Enter\n", "10 key\n", "10 key Return sideways\n", "10 key -frame\n"}) {
