@@ -95,9 +95,8 @@ std::string HeadlessKey(platform::ScriptRun& run, GameKey key, bool down) {
         }
         return {};
     }
-    const double now = run.engine().Realtime();
     ScriptKeyPointer pointer(run.engine().input(), keys.held);
-    if (keys.path.Key(key, down, false, false, pointer, AreaOf(run), now) == KeyPath::Command::TogglePause) {
+    if (keys.path.Key(key, down, false, false, pointer, AreaOf(run)) == KeyPath::Command::TogglePause) {
         pointer.Release(run.engine().input().Position());
         keys.paused = true;
         run.engine().SetPaused(true);

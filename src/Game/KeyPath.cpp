@@ -81,8 +81,7 @@ void KeyPath::Wheel(int notches, KeyPointer& pointer, platform::Vec2 area, doubl
 }
 
 KeyPath::Command KeyPath::Key(GameKey key, bool down, bool repeat, bool backwards, KeyPointer& pointer,
-                              platform::Vec2 area, double now) {
-    (void)now;
+                              platform::Vec2 area) {
     Kelvra::UI::DialogFocus::Focused();  // a dialog that became current since the last key takes its first focus
     const bool onDialog = !Kelvra::UI::DialogFocus::Buttons().empty();
     if ((key == GameKey::Up || key == GameKey::Down) && !onDialog) {

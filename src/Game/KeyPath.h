@@ -43,10 +43,9 @@ public:
     explicit KeyPath(std::function<bool()> playing);
 
     // A key going down or up (repeat: the keyboard's own repeat); backwards: Shift is held. area is the
-    // game area's size in pixels, now the real time in seconds.
-    Command Key(GameKey key, bool down, bool repeat, bool backwards, KeyPointer& pointer, platform::Vec2 area,
-                double now);
-    // Wheel notches, positive away from the player.
+    // game area's size in pixels.
+    Command Key(GameKey key, bool down, bool repeat, bool backwards, KeyPointer& pointer, platform::Vec2 area);
+    // Wheel notches, positive away from the player; now is the real time in seconds.
     void Wheel(int notches, KeyPointer& pointer, platform::Vec2 area, double now);
     // Before each frame: a tap pressed in the last frame is released, held arrows move the pointer by
     // deltaTime, and a wheel drag ends when the wheel has been still for a while.

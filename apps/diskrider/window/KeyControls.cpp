@@ -70,13 +70,13 @@ KeyControls::Command KeyControls::Handle(const SDL_Event& event, platform::Engin
     const std::optional<GameKey> key = GameKeyOf(event.key.keysym.sym);
     if (!key) return Command::None;
     return path_.Key(*key, event.type == SDL_KEYDOWN, event.key.repeat != 0,
-                     (event.key.keysym.mod & KMOD_SHIFT) != 0, pointer, SizeOf(area), now);
+                     (event.key.keysym.mod & KMOD_SHIFT) != 0, pointer, SizeOf(area));
 }
 
 KeyControls::Command KeyControls::HandleKey(GameKey key, bool down, platform::Engine& engine, WindowInput& input,
-                                            const platform::render::GameArea& area, double now) {
+                                            const platform::render::GameArea& area) {
     WindowKeyPointer pointer(engine, input);
-    return path_.Key(key, down, false, false, pointer, SizeOf(area), now);
+    return path_.Key(key, down, false, false, pointer, SizeOf(area));
 }
 
 void KeyControls::BeforeFrame(platform::Engine& engine, WindowInput& input,

@@ -33,7 +33,7 @@ public:
                    const platform::render::GameArea& area, double now);
     // A key by the game's name for it, as a script gives it.
     Command HandleKey(GameKey key, bool down, platform::Engine& engine, WindowInput& input,
-                      const platform::render::GameArea& area, double now);
+                      const platform::render::GameArea& area);
     void BeforeFrame(platform::Engine& engine, WindowInput& input, const platform::render::GameArea& area,
                      double now, float deltaTime);
 

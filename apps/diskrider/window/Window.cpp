@@ -156,7 +156,7 @@ int RunWindow(const AppOptions& options) {
         ~HeadlessKeysAgain() { RegisterHeadlessKeyCommand(); }  // the handler below ends with this frame
     } headlessKeysAgain;
     RegisterKeyCommand([&](platform::ScriptRun& run, GameKey key, bool down) {
-        if (controls.HandleKey(key, down, run.engine(), renderer.Area(), SecondsSince(start)) ==
+        if (controls.HandleKey(key, down, run.engine(), renderer.Area()) ==
             WindowControls::Outcome::ToggleFullScreen)
             fullScreenAsked = true;
         return std::string();

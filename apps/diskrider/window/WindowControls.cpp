@@ -82,13 +82,13 @@ WindowControls::Outcome WindowControls::Apply(KeyControls::Command command, plat
 }
 
 WindowControls::Outcome WindowControls::HandleKey(GameKey key, bool down, platform::Engine& engine,
-                                                  const platform::render::GameArea& area, double now) {
+                                                  const platform::render::GameArea& area) {
     if (PlayerPaused()) {
         if (!down) return Outcome::None;
         if (key == GameKey::Escape || key == GameKey::P) SetPlayerPaused(false, engine);
         return key == GameKey::F11 ? Outcome::ToggleFullScreen : Outcome::None;
     }
-    return Apply(keys_.HandleKey(key, down, engine, input_, area, now), engine);
+    return Apply(keys_.HandleKey(key, down, engine, input_, area), engine);
 }
 
 void WindowControls::BeforeFrame(platform::Engine& engine, const platform::render::GameArea& area, double now,
