@@ -83,10 +83,10 @@ platform::Button* DialogFocus::FirstFocus(const std::vector<platform::Button*>& 
     return nullptr;
 }
 
-void DialogFocus::Follow(const platform::GameObject* dialog) {
+void DialogFocus::Follow(platform::GameObject* dialog) {
     FocusState& state = State();
     if (state.dialog.Get() == dialog) return;
-    state.dialog = platform::Handle<platform::GameObject>(const_cast<platform::GameObject*>(dialog));
+    state.dialog = platform::Handle<platform::GameObject>(dialog);
     state.focused = platform::Handle<platform::Button>(dialog ? FirstFocus(Buttons()) : nullptr);
     if (dialog) Announce(state.focused.Get());
 }

@@ -29,7 +29,7 @@ public:
     static void Reset();
 
 private:
-    static void Follow(const platform::GameObject* dialog);
+    static void Follow(platform::GameObject* dialog);
     static platform::Button* FirstFocus(const std::vector<platform::Button*>& buttons);
 };
 
