@@ -9,6 +9,7 @@
 #include "Localize.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
+#include "UI/DragHint.h"
 #include "platform/core/Engine.h"
 #include "platform/render/TextCache.h"
 #include "platform/ui/Button.h"
@@ -98,8 +99,12 @@ std::vector<std::string> Problems(const std::vector<Shown>& shown, Vec2 screen) 
     return problems;
 }
 
-// Every dialog in every language, at two 9:16 sizes: no label or button covers another, and each stays
-// on the screen; the amounts are long ones, and the title shows its first-upgrade hint.
+// 9:16 screens from a small phone's to a large one's.
+constexpr Vec2 kScreens[] = {{360, 640}, {540, 960}, {1080, 1920}, {1440, 2560}};
+
+// Every dialog in every language, at several 9:16 sizes: no label or button covers another, and each
+// stays on the screen; the amounts are long ones, and the title shows its first-upgrade hint. The run's
+// screen with the drag hint up is checked the same way.
 TEST(DialogLayout, NoLabelOrButtonCoversAnotherInAnyLanguage) {
     const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "diskrider_dialog_layout";
     TextCache cache;
@@ -127,7 +132,7 @@ TEST(DialogLayout, NoLabelOrButtonCoversAnotherInAnyLanguage) {
             platform::GameObject* dialog = dialogs->Show(id);
             ASSERT_NE(dialog, nullptr);
             app.Frame(1.0f / 60.0f);
-            for (Vec2 screen : {Vec2(540, 960), Vec2(1080, 1920)}) {
+            for (Vec2 screen : kScreens) {
                 SCOPED_TRACE(std::string(language) + " " + dialog->Name() + " at " +
                              std::to_string(static_cast<int>(screen.x)));
                 std::vector<Shown> shown = ShownElements(*dialog, screen, cache);
@@ -140,6 +145,20 @@ TEST(DialogLayout, NoLabelOrButtonCoversAnotherInAnyLanguage) {
             if (id != DialogId::TopDialog) dialogs->Hide(id);
             app.Frame(1.0f / 60.0f);
         }
+        platform::GameObject* level = app.engine().Find("LevelCanvas");
+        auto* controller = app.engine().FindObjectOfType<Kelvra::UI::DragHint>();
+        platform::GameObject* hint = controller ? controller->canvas.Get() : nullptr;
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(hint, nullptr);
+        hint->SetActive(true);
+        for (Vec2 screen : kScreens) {
+            SCOPED_TRACE(std::string(language) + " run screen at " + std::to_string(static_cast<int>(screen.x)));
+            std::vector<Shown> shown = ShownElements(*hint, screen, cache);
+            for (Shown& each : ShownElements(*level, screen, cache)) shown.push_back(each);
+            EXPECT_GE(shown.size(), 4u);
+            for (const std::string& problem : Problems(shown, screen)) ADD_FAILURE() << problem;
+        }
+        hint->SetActive(false);
     }
     Localize::Instance().SetLanguage("en");
     std::filesystem::remove_all(data);
