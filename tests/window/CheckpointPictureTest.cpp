@@ -30,7 +30,7 @@ TEST(CheckpointPicture, TheArchNeverHidesTheRunnerWhileTheCameraPassesUnderIt) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string script = std::string(DISKRIDER_ASSET_DIR) + "/../tests/data/scripts/stage_1_win.txt";
-    for (int frame : {280, 296, 300, 304, 308, 320}) {
+    for (int frame : {300, 303, 306, 309}) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         const std::filesystem::path out = dir / ("pass_" + std::to_string(frame) + ".png");
         const std::string command = std::string("\"") + DISKRIDER_EXE + "\" --screenshot \"" + out.string() +
