@@ -152,8 +152,9 @@ void InstallDesktopDevice(const DeviceOptions& options) {
     services->clock = std::make_unique<SystemClock>();
     services->vibrator = std::make_unique<SdlVibrator>();
     services->system = std::make_unique<FixedSystemInfo>(
+        // Vibration feedback is there without a rumble device too: the game shakes the picture instead.
         LanguageOf(options), services->settings.productName, services->settings.packageIdentifier,
-        options.canVibrate && services->vibrator->IsSupported());
+        options.canVibrate);
     if (options.inMemory || services->dataDir.empty())
         services->analytics = std::make_unique<RecordingAnalytics>();
     else
