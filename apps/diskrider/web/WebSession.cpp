@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "../window/DesktopAdverts.h"
+#include "../window/FocusRing.h"
 #include "../window/PauseOverlay.h"
+#include "../window/StoreNoticeBanner.h"
 #include "AppUtil.h"
 #include "Localize.h"
 #include "WebSpeaker.h"
@@ -120,8 +122,10 @@ void WebSession::MakeRenderer() {
     engine.AddModule(*renderer_);
     auto* adverts = dynamic_cast<DesktopRewardedAdverts*>(&platform::Device::Adverts());
     renderer_->SetOverlay([adverts, controls = controls_.get()](platform::render::Painter& painter) {
+        DrawFocusRing(painter);
         if (adverts) adverts->Draw(painter);
         if (controls->PlayerPaused()) DrawPauseOverlay(painter);
+        DrawStoreNotice(painter);
     });
     RefreshSizes();
 }
