@@ -107,6 +107,56 @@ TEST(WindowEvents, PauseWhileMinimisedUnfocusedOrInTheBackgroundAndQuitOnClose) 
     EXPECT_EQ(events.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 1, 1), engine, input), WindowEvents::Outcome::Other);
 }
 
+// A browser page: hidden and shown by the page's own signal, which reaches the pause hooks at once;
+// the focus going to the page's own controls or another window, with the page still in view, pauses
+// nothing there.
+TEST(WindowEvents, APageHiddenAndShownPausesAndOnlyHidingDoes) {
+    struct Step {
+        enum { Hide, Show, Event } kind;
+        SDL_Event event;
+    };
+    struct Case {
+        const char* name;
+        bool pauseWhenUnfocused;
+        std::vector<Step> steps;
+        std::vector<bool> pauses;
+        bool hidden;  // at the end
+    };
+    const SDL_Event none{};
+    const std::vector<Case> cases = {
+        {"hidden, then shown", false, {{Step::Hide, none}, {Step::Show, none}}, {true, false}, false},
+        {"hidden twice is one pause", false, {{Step::Hide, none}, {Step::Hide, none}}, {true}, true},
+        {"the focus goes while in view", false,
+         {{Step::Event, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, {Step::Event, WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}},
+         {}, false},
+        // The focus events a hidden page queues arrive when it is shown again: no second pause.
+        {"shown again, the queued focus events follow", false,
+         {{Step::Hide, none}, {Step::Show, none}, {Step::Event, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
+          {Step::Event, WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}},
+         {true, false}, false},
+        {"a window still pauses without the focus", true,
+         {{Step::Event, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, {Step::Hide, none},
+          {Step::Event, WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}},
+         {true}, true},
+    };
+    for (const Case& c : cases) {
+        platform::Engine engine;
+        auto& recorder = engine.CreateObject("Listener").AddComponent<PauseRecorder>();
+        WindowEvents events;
+        events.SetPauseWhenUnfocused(c.pauseWhenUnfocused);
+        WindowInput input;
+        for (const Step& step : c.steps) {
+            if (step.kind == Step::Event)
+                events.Handle(step.event, engine, input);
+            else
+                events.SetInBackground(step.kind == Step::Hide, engine);
+        }
+        EXPECT_EQ(recorder.calls, c.pauses) << c.name;
+        EXPECT_EQ(events.Hidden(), c.hidden) << c.name;
+        EXPECT_EQ(events.Paused(), !c.pauses.empty() && c.pauses.back()) << c.name;
+    }
+}
+
 class PointerFromTheWindow : public ::testing::Test {
 protected:
     // Feeds one event and fixes the frame, as the engine does at frame step 4.
