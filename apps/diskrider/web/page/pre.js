@@ -12,8 +12,10 @@ Module.printErr = Module.printErr || function (text) {
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.SDL_VIDEODRIVER = 'emscripten';
-  FS.mkdir('/data');
+  // The store saves only into a folder no one else can write to; the page's is its own.
+  FS.mkdir('/data', 0o700);
   FS.mount(IDBFS, {}, '/data');
+  FS.chmod('/data', 0o700);
   addRunDependency('diskrider-saved-progress');
   FS.syncfs(true, function (error) {
     // Without IndexedDB (a private window that refuses it) the game still plays, keeping nothing.
