@@ -323,10 +323,7 @@ headless_parity() {
 # The in-process tests under node, all in one process, as tools/test.sh runs them natively once: a
 # test that fails there is a failure, whatever it would do alone.
 node_tests() {
-  # The clock's range there is that of a microsecond time point (the browser's C++ library), which
-  # holds the moves this test expects refused at the end of a nanosecond one (the native library's).
-  local program=(node --no-experimental-fetch "$root/build/web-cmake/node/diskrider_tests.js"
-    "--gtest_filter=-HeadlessDevice.TheClockRefusesMovesPastTheYearsItCanHold")
+  local program=(node --no-experimental-fetch "$root/build/web-cmake/node/diskrider_tests.js")
   local output="$root/build/web-cmake/node-tests.log"
   log "in-process tests under node (output in ${output#"$root/"})"
   local status=0
