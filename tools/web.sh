@@ -71,6 +71,15 @@ install_packages() {
   if [ ${#missing[@]} -gt 0 ]; then
     log "installing ${missing[*]}"
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Debian starts the nginx it installs as a service on port 80; the tests run their own on a
+    # loopback port, so the one installed here is stopped and left off.
+    if printf '%s\n' "${missing[@]}" | grep -qx nginx; then
+      if [ -d /run/systemd/system ]; then
+        "${sudo_cmd[@]}" systemctl disable --now nginx >/dev/null 2>&1 || true
+      else
+        "${sudo_cmd[@]}" service nginx stop >/dev/null 2>&1 || true
+      fi
+    fi
   fi
 }
 
