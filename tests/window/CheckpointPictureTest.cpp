@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PictureChecks.h"
+#include "support/TempDir.h"
 
 namespace window_test {
 namespace {
@@ -26,9 +27,9 @@ float RunnerBlue(const platform::render::Picture& picture) {
 // Stage 1's winning run passes the first checkpoint arch around frame 300; at every moment of the pass
 // the runner stays in sight: the banner goes over the top of the picture, never across the runner.
 TEST(CheckpointPicture, TheArchNeverHidesTheRunnerWhileTheCameraPassesUnderIt) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "diskrider_checkpoint_pass";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: test programs running side by side must not clear each other's.
+    const TempDir folder;
+    const std::filesystem::path& dir = folder.path();
     const std::string script = std::string(DISKRIDER_ASSET_DIR) + "/../tests/data/scripts/stage_1_win.txt";
     for (int frame : {300, 303, 306, 309}) {
         SCOPED_TRACE("frame " + std::to_string(frame));
@@ -41,7 +42,6 @@ TEST(CheckpointPicture, TheArchNeverHidesTheRunnerWhileTheCameraPassesUnderIt) {
         ASSERT_TRUE(picture) << out;
         EXPECT_GT(RunnerBlue(*picture), 0.15f) << "the runner is hidden in " << out;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
