@@ -18,6 +18,7 @@
 #include "DesktopAdverts.h"
 #include "FrameStats.h"
 #include "PauseOverlay.h"
+#include "SdlVibrator.h"
 #include "ProcessStats.h"
 #include "WindowControls.h"
 #include "platform/audio/MixerSpeaker.h"
@@ -93,6 +94,7 @@ int RunWindow(const AppOptions& options) {
 
     FrontEndHooks hooks;
     hooks.makeAdverts = MakeDesktopRewardedAdverts;
+    hooks.makeVibrator = [] { return std::make_unique<SdlVibrator>(); };
     // A screenshot is silent: it opens no audio device.
     if (!screenshot) hooks.makeSpeaker = [] { return std::make_unique<platform::audio::MixerSpeaker>(); };
     GameApp app(options, std::move(hooks));
