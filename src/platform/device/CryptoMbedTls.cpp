@@ -1,4 +1,4 @@
-// The crypto helpers on mbed TLS, for builds where OpenSSL's libcrypto is too large (the web build).
+// The crypto helpers on mbed TLS, linked in statically (the native and the web builds).
 // The output is byte for byte that of the OpenSSL version in Crypto.cpp; the same tests check both.
 #include <mbedtls/aes.h>
 #include <mbedtls/base64.h>
