@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "FrameStats.h"
 #include "PauseOverlay.h"
 #include "SdlVibrator.h"
+#include "StartupTimes.h"
 #include "ProcessStats.h"
 #include "WindowControls.h"
 #include "platform/audio/MixerSpeaker.h"
@@ -164,6 +166,14 @@ int RunWindow(const AppOptions& options) {
     };
     refreshSizes();
 
+    // The splash goes on screen before the game loads its scene, so the window shows it at once.
+    StartupTimes startup;
+    if (!screenshot) {
+        renderer.DrawingStep();
+        window->Swap();
+        startup.Shown(renderer.splash().Finished());
+    }
+
     if (!app.Start()) {
         std::cerr << "diskrider: " << app.StartupError() << "\n";
         return 2;  // as a headless run answers the same start-up
@@ -238,6 +248,7 @@ int RunWindow(const AppOptions& options) {
         platform::render::Picture picture;
         if (lastShot) picture = window->Read(renderer.Drawable());
         window->Swap();
+        startup.Shown(renderer.splash().Finished());
         if (screenshot) glFinish();  // so the measured frame includes the rasterising
         // The first frame, with its shader compiles, is start-up and counted as such; the others are
         // the steady frame times. Writing the PNG is no part of drawing.
@@ -267,5 +278,8 @@ int RunWindow(const AppOptions& options) {
                                                            std::chrono::duration<double>(1.0 / fps)));
         }
     }
+    if (options.verbose && !screenshot)
+        platform::Log::Info("window: {}; {}; peak memory {} MB", startup.Summary(), stats.Summary(),
+                            std::lround(static_cast<double>(PeakResidentBytes().value_or(0)) / 1048576.0));
     return 0;
 }
