@@ -1,5 +1,5 @@
 // Start-up of the executables, process by process: the headless game from exec to the end of its first
-// frame (and out again), beside the same executable doing nothing but read its command line, a program
+// frame (its state dump's first byte), and out again, beside the same executable doing nothing but read its command line, a program
 // that loads no library of its own, and the window executable doing nothing. It also counts the shared
 // libraries the headless run loads and names any window, sound, font or picture library among them.
 //   bench_startup [--runs N]   (default 60 runs of each, after 3 unmeasured ones)
@@ -50,16 +50,51 @@ double RunOnce(const std::vector<std::string>& command, char** environment) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
+// Wall time from spawn to the first byte the process writes on stdout, in ms: with "--state
+// /dev/stdout" and one frame, the end of start-up and the first frame, before the process winds down.
+double FirstOutput(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t child = 0;
+    const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (error != 0) {
+        close(pipeEnds[0]);
+        return -1;
+    }
+    char byte = 0;
+    const ssize_t got = read(pipeEnds[0], &byte, 1);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    char rest[4096];
+    while (read(pipeEnds[0], rest, sizeof rest) > 0) {
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return got == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
 struct Figures {
     double median = 0, p90 = 0, best = 0;
     bool failed = false;
 };
 
-Figures Measure(const std::vector<std::string>& command, int runs) {
-    for (int warm = 0; warm < 3; ++warm) RunOnce(command, environ);
+Figures Measure(const std::vector<std::string>& command, int runs, bool toFirstOutput = false) {
+    auto once = [&] { return toFirstOutput ? FirstOutput(command) : RunOnce(command, environ); };
+    for (int warm = 0; warm < 3; ++warm) once();
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
-        const double ms = RunOnce(command, environ);
+        const double ms = once();
         if (ms < 0) return {0, 0, 0, true};
         times.push_back(ms);
     }
@@ -111,12 +146,15 @@ int main(int argc, char** argv) {
     const std::vector<std::string> firstFrame = {headless, "--headless", "--max-frames", "1", "--assets",
                                                  DISKRIDER_ASSET_DIR};
 
+    std::vector<std::string> withState = firstFrame;
+    withState.insert(withState.end(), {"--state", "/dev/stdout"});
+    const Figures toFrame = Measure(withState, runs, true);
     const Figures game = Measure(firstFrame, runs);
     const Figures help = Measure({headless, "--help"}, runs);
     const Figures plain = Measure({"/bin/true"}, runs);
     const bool hasWindow = std::filesystem::exists(window);
     const Figures windowHelp = hasWindow ? Measure({window, "--help"}, runs) : Figures{0, 0, 0, true};
-    if (game.failed || help.failed || plain.failed) {
+    if (toFrame.failed || game.failed || help.failed || plain.failed) {
         std::fprintf(stderr, "startup: a run failed\n");
         return 1;
     }
@@ -125,11 +163,13 @@ int main(int argc, char** argv) {
         if (f.failed) return;
         std::printf("%-38s %8.2f %8.2f %9.2f %10.2f\n", name, f.median, f.p90, f.best, f.median / help.median);
     };
+    row("headless, to the end of its first frame", toFrame);
     row("headless, first frame and out", game);
     row("headless --help (loads, parses, exits)", help);
     row("/bin/true", plain);
     row("window executable --help", windowHelp);
-    std::printf("headless first frame beyond its own --help: %.2f ms\n", game.median - help.median);
+    std::printf("headless first frame beyond its own --help: %.2f ms (target: first frame at most 10 ms)\n",
+                toFrame.median - help.median);
 
     const std::vector<std::string> libraries = LoadedLibraries(firstFrame);
     std::vector<std::string> window_libraries;
