@@ -2,7 +2,8 @@
 // frame (its state dump's first byte), and out again, beside the same executable doing nothing but read its command line, a program
 // that loads no library of its own, and the window executable doing nothing. It also counts the shared
 // libraries the headless run loads and names any window, sound, font or picture library among them.
-//   bench_startup [--runs N]   (default 60 runs of each, after 3 unmeasured ones)
+//   bench_startup [--runs N]   (default 60 runs of each, after 3 unmeasured ones; DISKRIDER_EXE and
+//   DISKRIDER_WINDOW_EXE name other executables to measure)
 // Target: the headless run to its first frame at most 10 ms, none of those libraries loaded.
 #include <fcntl.h>
 #include <spawn.h>
@@ -141,8 +142,11 @@ int main(int argc, char** argv) {
     int runs = 60;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(5, std::atoi(argv[++i]));
-    const std::string headless = (BuildFolder() / "diskrider").string();
-    const std::string window = (BuildFolder() / "diskrider_window").string();
+    // DISKRIDER_EXE and DISKRIDER_WINDOW_EXE measure other builds (an earlier one, say) instead.
+    const char* givenHeadless = std::getenv("DISKRIDER_EXE");
+    const char* givenWindow = std::getenv("DISKRIDER_WINDOW_EXE");
+    const std::string headless = givenHeadless ? givenHeadless : (BuildFolder() / "diskrider").string();
+    const std::string window = givenWindow ? givenWindow : (BuildFolder() / "diskrider_window").string();
     const std::vector<std::string> firstFrame = {headless, "--headless", "--max-frames", "1", "--assets",
                                                  DISKRIDER_ASSET_DIR};
 

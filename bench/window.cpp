@@ -33,6 +33,12 @@ std::filesystem::path BuildFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
 }
 
+// DISKRIDER_WINDOW_EXE measures another build's window (an earlier one, say).
+std::string WindowExecutable() {
+    const char* given = std::getenv("DISKRIDER_WINDOW_EXE");
+    return given ? given : (BuildFolder() / "diskrider_window").string();
+}
+
 std::string Output(const std::string& command) {
     std::string output;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -54,7 +60,7 @@ WindowRun PlayOnce(int frames) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "quit.txt") << frames << " quit\n";
     const std::string command = "SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \"" +
-                                (BuildFolder() / "diskrider_window").string() +
+                                WindowExecutable() +
                                 "\" --bot --pref LEVEL_COUNT=3 --verbose --data-dir \"" + (folder / "data").string() +
                                 "\" --script \"" + (folder / "quit.txt").string() + "\" --assets " DISKRIDER_ASSET_DIR;
     const std::string output = Output(command);
@@ -129,8 +135,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(120, std::atoi(argv[i + 1]));
     }
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "window: no display; run it under xvfb-run\n");
-        return 1;
+        std::printf("window: skipped, there is no display (run it under xvfb-run)\n");
+        return 0;
     }
     std::vector<WindowRun> all;
     for (int i = 0; i < runs; ++i) {
@@ -140,7 +146,7 @@ int main(int argc, char** argv) {
     }
     std::sort(all.begin(), all.end(), [](const WindowRun& a, const WindowRun& b) { return a.title < b.title; });
     const WindowRun& r = all[all.size() / 2];
-    const double help = MedianMs({(BuildFolder() / "diskrider_window").string(), "--help"}, 20);
+    const double help = MedianMs({WindowExecutable(), "--help"}, 20);
     const double headless = HeadlessPeak(frames);
     std::printf("window, stage 3 by the bot, %d frames, software GL, median of %d runs by title time:\n", frames, runs);
     std::printf("  splash on screen %6.0f ms   window executable --help %6.1f ms   ratio %.1f (target 100 ms)\n",
