@@ -149,7 +149,7 @@ private:
     std::vector<Handle<Component>> toStart_;
     std::vector<Handle<GameObject>> pendingObjectDestroys_;
     std::vector<Handle<Component>> pendingComponentDestroys_;
-    std::vector<Handle<GameObject>> spareTree_;  // reused by walks over an object's tree
+    std::vector<std::vector<Handle<GameObject>>> spareTrees_;  // reused by walks over an object's tree, one a depth
     Scheduler scheduler_;
     std::vector<EngineModule*> modules_;
     std::unique_ptr<Input> input_;
