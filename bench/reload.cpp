@@ -2,7 +2,9 @@
 // button loads it at the end of the frame; its components start in the next), timed one reload at a
 // time so the median and the 99th percentile can be read, with the store on disk as the game has it
 // and, beside it, in memory. Also counts the heap allocations of one reload.
-//   bench_reload [--reloads N]   (default 400, after 20 unmeasured ones)
+//   bench_reload [--reloads N] [--trace-allocations K]   (default 400, after 20 unmeasured ones; with K,
+//   the allocations of one reload with the store on disk are gathered by call stack and the K most
+//   frequent stacks printed)
 // Targets: median at most 0.4 ms, 99th percentile at most 1 ms, store on disk.
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "platform/core/Log.h"
 
 #include "AllocationCounter.h"
+#include "AllocationSampler.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ struct Figures {
     double allocations = 0;  // per reload
 };
 
-Figures Measure(bool onDisk, int reloads) {
+Figures Measure(bool onDisk, int reloads, int trace = 0) {
     // Not /tmp, which may live in memory.
     const auto folder = std::filesystem::current_path() / (".bench-reload-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
@@ -53,6 +56,14 @@ Figures Measure(bool onDisk, int reloads) {
         app->Frame(kFrameTime);
     };
     for (int i = 0; i < 20; ++i) reload();
+    if (trace > 0) {
+        AllocationSampler::Instance().Install();
+        AllocationSampler::Instance().BeginFrame();
+        reload();
+        AllocationSampler::Instance().EndFrame(true);
+        allocationHook = nullptr;
+        AllocationSampler::Instance().Print(trace);
+    }
     std::vector<double> times;
     const std::size_t before = allocations;
     for (int i = 0; i < reloads; ++i) {
@@ -75,9 +86,15 @@ Figures Measure(bool onDisk, int reloads) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int reloads = 400;
-    for (int i = 1; i + 1 < argc; ++i)
+    int reloads = 400, trace = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--reloads") == 0) reloads = std::max(10, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--trace-allocations") == 0) trace = std::max(0, std::atoi(argv[i + 1]));
+    }
+    if (trace > 0) {
+        Measure(true, 10, trace);
+        return 0;
+    }
     // The two take turns, so a busy moment of the machine weighs on both.
     Figures disk = Measure(true, reloads), memory = Measure(false, reloads);
     for (int round = 0; round < 2; ++round) {
