@@ -500,6 +500,16 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
     return found;
 }
 
+GameObject* Engine::FindWithTagAndName(std::string_view tag, std::string_view name) const {
+    GameObject* found = nullptr;
+    VisitActive([&](GameObject& object) {
+        if (!object.CompareTag(tag) || object.Name() != name) return false;
+        found = &object;
+        return true;
+    });
+    return found;
+}
+
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     VisitActive([&](GameObject& object) {
@@ -532,6 +542,9 @@ GameObject* Find(std::string_view nameOrPath) { return current ? current->Find(n
 GameObject* FindWithTag(std::string_view tag) { return current ? current->FindWithTag(tag) : nullptr; }
 std::vector<GameObject*> FindAllWithTag(std::string_view tag) {
     return current ? current->FindAllWithTag(tag) : std::vector<GameObject*>{};
+}
+GameObject* FindWithTagAndName(std::string_view tag, std::string_view name) {
+    return current ? current->FindWithTagAndName(tag, name) : nullptr;
 }
 void LoadScene(std::string name) {
     if (current) current->LoadScene(std::move(name));

@@ -52,6 +52,8 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // The first active object with that tag and name (FindAllWithTag's first of that name), or nullptr.
+    GameObject* FindWithTagAndName(std::string_view tag, std::string_view name) const;
     template <class T>
     T* FindObjectOfType() const {
         T* found = nullptr;
@@ -183,6 +185,7 @@ void DontDestroyOnLoad(GameObject& object);
 GameObject* Find(std::string_view nameOrPath);
 GameObject* FindWithTag(std::string_view tag);
 std::vector<GameObject*> FindAllWithTag(std::string_view tag);
+GameObject* FindWithTagAndName(std::string_view tag, std::string_view name);
 template <class T>
 T* FindObjectOfType() {
     const Engine* engine = CurrentEngine();
