@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "OutputPaths.h"
 
 #include <CLI/CLI.hpp>
 
@@ -220,6 +221,9 @@ CommandLineResult ParseCommandLine(int argc, char** argv, const std::filesystem:
     if (!assetsGiven) o.assets = defaultAssets;
     if (std::string problem = CheckOptions(o, assetsGiven, result.notices); !problem.empty()) {
         std::cerr << "diskrider: " << problem << "\nRun diskrider --help for the options.\n";
+        result.exitCode = 2;
+    } else if (std::string onStore = OutputOnTheStore(o); !onStore.empty()) {
+        std::cerr << "diskrider: " << onStore << "\n";
         result.exitCode = 2;
     }
     return result;

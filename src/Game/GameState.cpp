@@ -15,6 +15,7 @@
 #include "Controller/PlayerController.h"
 #include "DiskController.h"
 #include "EncryptedPrefs.h"
+#include "Game/StoreNotice.h"
 #include "Localize.h"
 #include "Manager/AdManager.h"
 #include "Manager/BlockManager.h"
@@ -194,6 +195,7 @@ Json CameraState() {
 }  // namespace
 
 void RegisterGameStateSections() {
+    platform::StateDump::Register("store", [] { return StoreNotice::State(); });
     platform::StateDump::Register("player", [] {
         Kelvra::Model::Player* record = Record();
         return record ? record->ToJson() : Json(nullptr);

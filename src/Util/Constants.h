@@ -27,6 +27,8 @@ struct KEY {
     static constexpr std::string_view IS_SECOND_PLAY = "IS_SECOND_PLAY";
     static constexpr std::string_view IS_FIRST_LEVELUP_POWER = "IS_FIRST_LEVELUP_POWER";
     static constexpr std::string_view TAPPED_VIDEO_BUTTON = "TAPPED_VIDEO_BUTTON";
+    // A run's earnings left on the result dialog when the game went away; the next start pays them.
+    static constexpr std::string_view UNPAID_EARNINGS = "UNPAID_EARNINGS";
 };
 
 // Material resource paths that go with the block model's material operations.

@@ -21,6 +21,7 @@
 #include "PauseOverlay.h"
 #include "SdlVibrator.h"
 #include "StartupTimes.h"
+#include "StoreNoticeBanner.h"
 #include "ProcessStats.h"
 #include "WindowControls.h"
 #include "platform/audio/MixerSpeaker.h"
@@ -100,6 +101,14 @@ int RunWindow(const AppOptions& options) {
     // A screenshot is silent: it opens no audio device.
     if (!screenshot) hooks.makeSpeaker = [] { return std::make_unique<platform::audio::MixerSpeaker>(); };
     GameApp app(options, std::move(hooks));
+    if (!app.FolderInUse().empty()) {
+        std::cerr << "diskrider: " << app.FolderInUse() << "\n";
+        // A player who started the game from a menu sees no terminal.
+        if (!screenshot)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ProductName().c_str(), app.FolderInUse().c_str(),
+                                     window->Sdl());
+        return 2;
+    }
     platform::Engine& engine = app.engine();
 
     ScriptPlayer script(engine);
@@ -152,6 +161,7 @@ int RunWindow(const AppOptions& options) {
     renderer.SetOverlay([adverts, &controls](platform::render::Painter& painter) {
         if (adverts) adverts->Draw(painter);
         if (controls.PlayerPaused()) DrawPauseOverlay(painter);
+        DrawStoreNotice(painter);
     });
     if (adverts) {
         input.SetConsumer({[&](platform::Vec2 p) { return adverts->PointerDown(p, areaSize()); },
