@@ -67,18 +67,19 @@ WindowRun PlayOnce(int frames) {
     std::filesystem::remove_all(folder);
     WindowRun run;
     std::smatch m;
-    static const std::regex line(
-        R"(splash on screen at (\d+) ms, title at (\d+) ms; frame p50 ([\d.]+) ms p99 ([\d.]+) ms .*peak memory (\d+) MB)");
-    if (!std::regex_search(output, m, line)) {
+    static const std::regex startup(R"(splash on screen at (\d+) ms, title at (\d+) ms; peak memory (\d+) MB)");
+    static const std::regex frames(R"(frame times over the whole run: median ([\d.]+) ms, p99 ([\d.]+) ms)");
+    std::smatch f;
+    if (!std::regex_search(output, m, startup) || !std::regex_search(output, f, frames)) {
         std::fprintf(stderr, "window: no figures in the window's output:\n%s\n", output.c_str());
         return run;
     }
     run.ok = true;
     run.splash = std::stod(m[1]);
     run.title = std::stod(m[2]);
-    run.p50 = std::stod(m[3]);
-    run.p99 = std::stod(m[4]);
-    run.peak = std::stod(m[5]);
+    run.peak = std::stod(m[3]);
+    run.p50 = std::stod(f[1]);
+    run.p99 = std::stod(f[2]);
     return run;
 }
 

@@ -25,6 +25,7 @@
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
+#include "UI/DragHint.h"
 #include "UI/LevelProgressBar.h"
 #include "platform/scene/Camera.h"
 #include "platform/core/Diagnostics.h"
@@ -259,6 +260,12 @@ void RegisterGameStateSections() {
         const auto* bar = platform::FindObjectOfType<Kelvra::UI::LevelProgressBar>();
         if (!bar) return Json(nullptr);
         return Json{{"shown", bar->Shown()}, {"fraction", bar->Fraction()}};
+    });
+    // The new player's drag hint: whether it shows now and whether a run would still show it.
+    platform::StateDump::Register("drag_hint", [] {
+        const auto* hint = platform::FindObjectOfType<Kelvra::UI::DragHint>();
+        if (!hint) return Json(nullptr);
+        return Json{{"shown", hint->Shown()}, {"wanted", Kelvra::UI::DragHint::Wanted()}};
     });
     platform::StateDump::Register("block_destroy_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });

@@ -180,8 +180,9 @@ void InstallDesktopDevice(const DeviceOptions& options) {
     services->vibrator = options.makeVibrator ? options.makeVibrator() : nullptr;
     if (!services->vibrator) services->vibrator = std::make_unique<RecordingVibrator>(false);
     services->system = std::make_unique<FixedSystemInfo>(
+        // Vibration feedback is there without a rumble device too: the game shakes the picture instead.
         LanguageOf(options), services->settings.productName, services->settings.packageIdentifier,
-        options.canVibrate && services->vibrator->IsSupported());
+        options.canVibrate);
     if (options.inMemory || services->dataDir.empty())
         services->analytics = std::make_unique<RecordingAnalytics>();
     else
