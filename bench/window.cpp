@@ -68,9 +68,9 @@ WindowRun PlayOnce(int frames) {
     WindowRun run;
     std::smatch m;
     static const std::regex startup(R"(splash on screen at (\d+) ms, title at (\d+) ms; peak memory (\d+) MB)");
-    static const std::regex frames(R"(frame times over the whole run: median ([\d.]+) ms, p99 ([\d.]+) ms)");
+    static const std::regex frameTimes(R"(frame times over the whole run: median ([\d.]+) ms, p99 ([\d.]+) ms)");
     std::smatch f;
-    if (!std::regex_search(output, m, startup) || !std::regex_search(output, f, frames)) {
+    if (!std::regex_search(output, m, startup) || !std::regex_search(output, f, frameTimes)) {
         std::fprintf(stderr, "window: no figures in the window's output:\n%s\n", output.c_str());
         return run;
     }
