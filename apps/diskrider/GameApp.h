@@ -18,10 +18,11 @@ class Vibrator;
 struct FrontEndHooks {
     // The windowed front end's own rewarded advert; empty: the scripted one.
     std::function<std::unique_ptr<platform::RewardedAdverts>()> makeAdverts;
+    // The window's vibration motor (SDL haptics) or the browser's (navigator.vibrate); empty: the
+    // device has none.
+    std::function<std::unique_ptr<platform::Vibrator>()> makeVibrator;
     // The window's mixer; empty: nothing is heard.
     std::function<std::unique_ptr<platform::Speaker>()> makeSpeaker;
-    // The browser's vibrator; empty: SDL haptics (the window) or a recording one (headless).
-    std::function<std::unique_ptr<platform::Vibrator>()> makeVibrator;
 };
 
 // The game assembled: the engine with its modules, every component type, the device services and

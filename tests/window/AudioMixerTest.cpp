@@ -152,14 +152,14 @@ TEST_F(AudioMixer, OggSoundsPlayAndAnAwaitedMusicStartsWhenItArrives) {
     platform::Log::ClearCaptured();
     speaker_->Await("Audio/later");
     speaker_->SetMusic("Audio/later");
-    EXPECT_EQ(Mix_Playing(0), 0) << "no music before its file is there";
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "no music before its file is there";
     EXPECT_TRUE(platform::Log::Captured().empty()) << "an awaited sound is no missing one: "
                                                    << platform::Log::Captured().front();
     std::filesystem::copy_file(chime, assets.path() / "Audio" / "later.ogg");
     speaker_->Arrived("Audio/later");
-    EXPECT_EQ(Mix_Playing(0), 1) << "the music starts once it has arrived";
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the music starts once it has arrived";
     speaker_->Arrived("Audio/later");  // a second arrival changes nothing
-    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
     platform::Log::CaptureForTests(false);
     platform::Log::ClearCaptured();
 
@@ -170,7 +170,7 @@ TEST_F(AudioMixer, OggSoundsPlayAndAnAwaitedMusicStartsWhenItArrives) {
     speaker_->SetMusicOn(false);
     std::filesystem::copy_file(chime, assets.path() / "Audio" / "quiet.ogg");
     speaker_->Arrived("Audio/quiet");
-    EXPECT_EQ(Mix_Playing(0), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
 }
 

@@ -188,7 +188,7 @@ std::string WebSession::AudioReport() const {
                           {"context_running", web_audio_running() != 0},
                           {"voices_started", speaker_ ? speaker_->VoicesStarted() : 0},
                           {"suspended", speaker_ && speaker_->Suspended()},
-                          {"music_playing", open && Mix_Playing(0) != 0 && Mix_Paused(0) == 0}}
+                          {"music_playing", open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0}}
         .dump();
 }
 
