@@ -342,7 +342,9 @@ try {
   await page.click('#fullscreen');
   const full = await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000}).then(() => true, () => false);
   check(full, 'the full-screen control puts the page in full screen');
-  check(await page.evaluate(() => getComputedStyle(document.getElementById('fullscreen')).display === 'none'),
+  // The page hides it when it hears fullscreenchange, which may come a moment after the switch.
+  check(await page.waitForFunction(() => getComputedStyle(document.getElementById('fullscreen')).display === 'none', null,
+                                   {timeout: 3000}).then(() => true, () => false),
         'in full screen the control is hidden');
   await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
 
