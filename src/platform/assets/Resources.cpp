@@ -22,6 +22,29 @@ bool IsInside(const std::filesystem::path& base, const std::filesystem::path& ca
     return true;
 }
 
+// The offset of the first bracket that opens more than limit arrays and objects, or npos.
+std::size_t DeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
 bool SafeRelative(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
     if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos) return false;
@@ -88,6 +111,15 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::optional<Json> Resources::ParseJson(std::string_view path, const std::string& text) {
+    // Copying, comparing and writing a document recurse on its depth, so a deeper one is refused first.
+    if (const std::size_t at = DeeperThan(text, kJsonDepth); at != std::string::npos) {
+        const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        const auto file = Resolve(path, {".json", ""});
+        Log::Error("{}: not read: at line {}, column {} of {} arrays and objects nest more than {} deep (the limit)",
+                   path, line, at - lineStart + 1, file ? file->string() : std::string(path), kJsonDepth);
+        return std::nullopt;
+    }
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& error) {
@@ -106,20 +138,53 @@ std::optional<Json> Resources::ParseJson(std::string_view path, const std::strin
     }
 }
 
+namespace {
+std::size_t templateFilesRead = 0;
+
+// The document of a template file, or nothing with a logged error.
+std::optional<Json> ReadTemplateDocument(std::string_view path) {
+    auto file = Resources::Resolve(path, {".json"});
+    if (!file) {
+        Log::Error("template '{}' was not found: there is no file {}.json in {}", path, path, root.string());
+        return std::nullopt;
+    }
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(*file, error);
+    if (!error && bytes > TemplateLimits::kFileBytes) {
+        Log::Error("template '{}' is not loaded: {} holds {} bytes, more than the {} a template may hold", path,
+                   file->string(), bytes, TemplateLimits::kFileBytes);
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        Log::Error("template '{}' cannot be read from {}", path, file->string());
+        return std::nullopt;
+    }
+    ++templateFilesRead;
+    return Resources::ParseJson(path, text.str());
+}
+}  // namespace
+
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     if (auto cached = templates.find(path); cached != templates.end()) return cached->second;
     std::shared_ptr<const Template> loaded;
-    if (auto file = Resolve(path, {".json"})) {
-        std::ifstream in(*file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (auto document = ParseJson(path, text.str())) loaded = Template::Parse(std::string(path), *document);
-    } else {
-        Log::Error("template '{}' was not found: there is no file {}.json in {}", path, path, root.string());
-    }
+    if (auto document = ReadTemplateDocument(path)) loaded = Template::Parse(std::string(path), *document);
     templates.emplace(std::string(path), loaded);
     return loaded;
 }
+
+std::shared_ptr<const Template> Resources::LoadPlacedTemplate(std::string_view path) {
+    if (auto cached = templates.find(path); cached != templates.end()) return cached->second;
+    std::shared_ptr<const Template> loaded;
+    // A limit thrown from here leaves nothing cached: whether it is passed depends on where it is placed.
+    if (auto document = ReadTemplateDocument(path)) loaded = Template::ParsePlaced(std::string(path), *document);
+    templates.emplace(std::string(path), loaded);
+    return loaded;
+}
+
+std::size_t Resources::TemplateFilesRead() { return templateFilesRead; }
 
 void Resources::ClearCache() { templates.clear(); }
 
