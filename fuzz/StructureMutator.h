@@ -23,8 +23,14 @@ inline std::size_t Store(const std::string& text, std::uint8_t* data, std::size_
 // of one of the given templates are put into it (or, when it has no list to hold them, around it).
 // Within 4 KB this reaches every limit of the reader: depth by wrapping, object counts by placing
 // templates that place others.
+// A template the mutator places, with the fewest copies it places at once.
+struct Placeable {
+    std::string path;
+    int fewest = 1;
+};
+
 inline std::size_t Mutate(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed,
-                          const std::vector<std::string>& placeable) {
+                          const std::vector<Placeable>& placeable) {
     std::minstd_rand random(seed);
     const unsigned choice = random() % 4;
     if (choice < 2 || placeable.empty()) return LLVMFuzzerMutate(data, size, maxSize);
@@ -42,11 +48,11 @@ inline std::size_t Mutate(std::uint8_t* data, std::size_t size, std::size_t maxS
         return Store(open + (text.empty() ? "{}" : text) + close, data, size, maxSize);
     }
     // Copies side by side, as content places them, each of the given templates.
-    const std::string& what = placeable[random() % placeable.size()];
-    const int copies = 1 + static_cast<int>(random() % (random() % 4 == 0 ? 60 : 20));
+    const Placeable& what = placeable[random() % placeable.size()];
+    const int copies = what.fewest + static_cast<int>(random() % (random() % 4 == 0 ? 60 : 20));
     std::string placements;
     for (int i = 0; i < copies; ++i)
-        placements += R"({"template":")" + what + R"(","transform":{"position":[)" + std::to_string(i * 1000) + ",0,0]}},";
+        placements += R"({"template":")" + what.path + R"(","transform":{"position":[)" + std::to_string(i * 1000) + ",0,0]}},";
     const std::size_t list = text.find("\"children\":[");
     if (list != std::string::npos) {
         text.insert(list + 12, placements);

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
                                                unsigned seed) {
-    return fuzzshape::Mutate(data, size, maxSize, seed, {"Fuzz/Input", "Fuzz/A", "Fuzz/B", "Fuzz/C"});
+    return fuzzshape::Mutate(data, size, maxSize, seed, {{"Fuzz/Input"}, {"Fuzz/A"}, {"Fuzz/B"}, {"Fuzz/C"}});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,7 @@
 #include "platform/assets/Template.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 
@@ -142,7 +143,7 @@ void ReadChildren(const std::string& file, const Json& list, ObjectDesc& desc, c
 
 // A copy of another template placed here, read once and reused from then on; a limit passed by the
 // whole it makes is thrown on as TemplateLimitError.
-const Template& PlacedTemplate(const std::string& nestedPath, const std::string& path, int depth, Measure& measure) {
+std::shared_ptr<const Template> PlacedTemplate(const std::string& nestedPath, const std::string& path, int depth, Measure& measure) {
     Expansion& expansion = Current();
     for (const auto& reading : expansion.chain)
         if (reading == nestedPath)
@@ -174,7 +175,7 @@ const Template& PlacedTemplate(const std::string& nestedPath, const std::string&
     if (expansion.objects > TemplateLimits::kObjects) TooManyObjects(nestedPath);
     measure.objectDepth = std::max(measure.objectDepth, depth + inner->objectDepth - 1);
     measure.templateDepth = std::max(measure.templateDepth, 1 + inner->templateDepth);
-    return *inner;
+    return inner;
 }
 
 std::optional<ObjectDesc> ReadObject(const std::string& file, const Json& node, const std::string& parentPath,
@@ -193,7 +194,16 @@ std::optional<ObjectDesc> ReadObject(const std::string& file, const Json& node, 
         if (!node.is_object()) throw ParseError("expected an object");
         ObjectDesc desc;
         auto nested = node.find("template");
-        if (nested != node.end()) desc = PlacedTemplate(Expect(*nested, "template"), parentPath, depth, measure).root;
+        if (nested != node.end()) {
+            auto inner = PlacedTemplate(Expect(*nested, "template"), parentPath, depth, measure);
+            desc.name = inner->root.name;
+            desc.tag = inner->root.tag;
+            desc.active = inner->root.active;
+            desc.position = inner->root.position;
+            desc.rotation = inner->root.rotation;
+            desc.scale = inner->root.scale;
+            desc.placed = std::move(inner);
+        }
         desc.startsTemplate = nested != node.end();
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& key = it.key();
@@ -300,6 +310,7 @@ struct Built {
     GameObject* object;
     GameObject* referenceRoot;   // paths in this object's fields start here
     bool referenceRootIsVirtual; // a scene: the first path segment names a root object
+    std::size_t firstComponent;  // where this description's components start on the object
 };
 
 class Context final : public BindContext {
@@ -348,12 +359,23 @@ std::vector<std::unique_ptr<GameObject>> TemplateBuilder::Build(const Template& 
         object->transform().SetLocalPosition(desc.position);
         object->transform().SetLocalRotation(desc.rotation);
         object->transform().SetLocalScale(desc.scale);
-        for (const auto& component : desc.components) {
-            Component& added = object->AddComponent(component.type->create());
-            added.SetEnabled(component.enabled);
+        // The placed templates' roots, innermost first, then this description itself.
+        std::array<const ObjectDesc*, TemplateLimits::kTemplateDepth + 1> levels{};
+        std::size_t count = 0;
+        for (const ObjectDesc* at = &desc; at && count < levels.size(); at = at->placed ? &at->placed->root : nullptr)
+            levels[count++] = at;
+        std::reverse(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(count));
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            for (const auto& component : levels[i]->components) {
+                Component& added = object->AddComponent(component.type->create());
+                added.SetEnabled(component.enabled);
+            }
+            built.push_back({levels[i], raw, ownRoot, ownVirtual, first});
+            first += levels[i]->components.size();
         }
-        built.push_back({&desc, raw, ownRoot, ownVirtual});
-        for (const auto& child : desc.children) object->AppendChild(self(child, ownRoot, ownVirtual, self));
+        for (std::size_t i = 0; i < count; ++i)
+            for (const auto& child : levels[i]->children) object->AppendChild(self(child, ownRoot, ownVirtual, self));
         return object;
     };
 
@@ -377,7 +399,7 @@ std::vector<std::unique_ptr<GameObject>> TemplateBuilder::Build(const Template& 
                     const FieldInfo* field = componentDesc.type->FindField(it.key());
                     if (!field || field->isReference != references) continue;
                     try {
-                        field->read(*components[i], it.value(), context);
+                        field->read(*components[entry.firstComponent + i], it.value(), context);
                     } catch (const std::exception& error) {
                         Log::Error("{}: object '{}': {}.{}: {}", source.path, entry.object->Path(),
                                    componentDesc.type->name, it.key(), error.what());

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Template;
+
 // One object of a template as read from its file, already checked against the component registry.
 struct ObjectDesc {
     struct ComponentDesc {
@@ -28,6 +30,9 @@ struct ObjectDesc {
     std::vector<ObjectDesc> children;
     // Paths in reference fields are relative to the nearest object that starts a template.
     bool startsTemplate = false;
+    // The template placed here, shared with every other place it goes: its root's components and
+    // children come first, then the ones above; the name, tag, flag and transform are already resolved.
+    std::shared_ptr<const Template> placed;
 };
 
 // What one template or scene may hold, so that broken content fails with a sentence instead of
