@@ -38,12 +38,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // Placements of the game's own templates; whole stages only in more copies than one scene may hold
-// (eighteen of the largest pass the object limit), as a few of them running for three frames would
+// (eleven of the largest pass the object limit), as a few of them running for three frames would
 // take most of the fuzzing time.
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
                                                unsigned seed) {
     return fuzzshape::Mutate(data, size, maxSize, seed,
-                             {{"Prefabs/Coin"}, {"Prefabs/Blocks/Block_3"}, {"Stage/Stage_3", 18}});
+                             {{"Prefabs/Coin"}, {"Prefabs/Blocks/Block_3"}, {"Stage/Stage_3", 11}});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
@@ -43,6 +44,13 @@ std::size_t DeeperThan(const std::string& text, int limit) {
         }
     }
     return std::string::npos;
+}
+
+// Line and column (from 1) of an offset into a text.
+std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t at) {
+    const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    return {static_cast<std::size_t>(line), at - lineStart + 1};
 }
 
 bool SafeRelative(std::string_view path) {
@@ -113,11 +121,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 std::optional<Json> Resources::ParseJson(std::string_view path, const std::string& text) {
     // Copying, comparing and writing a document recurse on its depth, so a deeper one is refused first.
     if (const std::size_t at = DeeperThan(text, kJsonDepth); at != std::string::npos) {
-        const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
-        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        const auto [line, column] = LineAndColumn(text, at);
         const auto file = Resolve(path, {".json", ""});
         Log::Error("{}: not read: at line {}, column {} of {} arrays and objects nest more than {} deep (the limit)",
-                   path, line, at - lineStart + 1, file ? file->string() : std::string(path), kJsonDepth);
+                   path, line, column, file ? file->string() : std::string(path), kJsonDepth);
         return std::nullopt;
     }
     try {
@@ -141,7 +148,8 @@ std::optional<Json> Resources::ParseJson(std::string_view path, const std::strin
 namespace {
 std::size_t templateFilesRead = 0;
 
-// The document of a template file, or nothing with a logged error.
+// The document of a template file, or nothing with a logged error; a file past a limit of size or
+// depth throws TemplateLimitError, as the template it is placed in fails with it.
 std::optional<Json> ReadTemplateDocument(std::string_view path) {
     auto file = Resources::Resolve(path, {".json"});
     if (!file) {
@@ -150,11 +158,10 @@ std::optional<Json> ReadTemplateDocument(std::string_view path) {
     }
     std::error_code error;
     const auto bytes = std::filesystem::file_size(*file, error);
-    if (!error && bytes > TemplateLimits::kFileBytes) {
-        Log::Error("template '{}' is not loaded: {} holds {} bytes, more than the {} a template may hold", path,
-                   file->string(), bytes, TemplateLimits::kFileBytes);
-        return std::nullopt;
-    }
+    if (!error && bytes > TemplateLimits::kFileBytes)
+        throw TemplateLimitError("'" + std::string(path) + "' holds " + std::to_string(bytes) + " bytes (" +
+                                 file->string() + "), more than the " + std::to_string(TemplateLimits::kFileBytes) +
+                                 " a template may hold");
     std::ifstream in(*file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -163,14 +170,25 @@ std::optional<Json> ReadTemplateDocument(std::string_view path) {
         return std::nullopt;
     }
     ++templateFilesRead;
-    return Resources::ParseJson(path, text.str());
+    const std::string content = text.str();
+    if (const std::size_t at = DeeperThan(content, Resources::kJsonDepth); at != std::string::npos) {
+        const auto [line, column] = LineAndColumn(content, at);
+        throw TemplateLimitError("'" + std::string(path) + "' nests arrays and objects more than " +
+                                 std::to_string(Resources::kJsonDepth) + " deep (the limit), at line " +
+                                 std::to_string(line) + ", column " + std::to_string(column) + " of " + file->string());
+    }
+    return Resources::ParseJson(path, content);
 }
 }  // namespace
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     if (auto cached = templates.find(path); cached != templates.end()) return cached->second;
     std::shared_ptr<const Template> loaded;
-    if (auto document = ReadTemplateDocument(path)) loaded = Template::Parse(std::string(path), *document);
+    try {
+        if (auto document = ReadTemplateDocument(path)) loaded = Template::Parse(std::string(path), *document);
+    } catch (const TemplateLimitError& error) {
+        Log::Error("{}: {}; the template is not loaded", path, error.what());
+    }
     templates.emplace(std::string(path), loaded);
     return loaded;
 }

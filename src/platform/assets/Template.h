@@ -40,7 +40,7 @@ struct ObjectDesc {
 struct TemplateLimits {
     static constexpr int kObjectDepth = 128;         // objects inside objects, across placed templates
     static constexpr int kTemplateDepth = 64;        // templates placed inside templates
-    static constexpr std::size_t kObjects = 20000;   // objects one instantiation creates
+    static constexpr std::size_t kObjects = 12000;   // objects one instantiation creates
     static constexpr std::size_t kFileBytes = 16u << 20;
 };
 

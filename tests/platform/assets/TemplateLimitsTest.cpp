@@ -77,7 +77,19 @@ TEST_F(TemplateLimitsTest, PastALimitTheTemplateIsRefusedWithOneSentenceNamingIt
          {"Prefabs/Top: objects nest more than 128 deep (the limit)", "the template is not loaded"}},
         {"children nested 11,400 deep, far beyond what the reader could recurse on",
          [](const TempDir& dir) { dir.Write("Prefabs/Top.json", Nested(11400)); },
-         {"Prefabs/Top: not read: at line 1, column", "nest more than 512 deep (the limit)"}},
+         {"Prefabs/Top: 'Prefabs/Top' nests arrays and objects more than 512 deep (the limit), at line 1, column 6913 of"}},
+        {"a placed template nested too deep for the reader",
+         [](const TempDir& dir) {
+             dir.Write("Prefabs/Coin.json", Nested(300));
+             dir.Write("Prefabs/Top.json", Placing("Prefabs/Coin", 61));
+         },
+         {"Prefabs/Top: 'Prefabs/Coin' nests arrays and objects more than 512 deep (the limit)"}},
+        {"a placed template too large",
+         [](const TempDir& dir) {
+             dir.Write("Prefabs/Coin.json", R"({"name": "Coin"})" + std::string(TemplateLimits::kFileBytes, ' '));
+             dir.Write("Prefabs/Top.json", Placing("Prefabs/Coin", 61));
+         },
+         {"Prefabs/Top: 'Prefabs/Coin' holds 16777232 bytes", "more than the 16777216 a template may hold"}},
         {"objects nested too deep only once another template is placed at the bottom",
          [](const TempDir& dir) {
              dir.Write("Prefabs/Low.json", Nested(30));
@@ -100,7 +112,7 @@ TEST_F(TemplateLimitsTest, PastALimitTheTemplateIsRefusedWithOneSentenceNamingIt
                  dir.Write("Prefabs/T" + std::to_string(i) + ".json", Placing("Prefabs/T" + std::to_string(i + 1), 3));
              dir.Write("Prefabs/T16.json", R"({"name": "Leaf"})");
          },
-         {"Prefabs/Top: one instantiation would create more than 20000 objects (the limit)"}},
+         {"Prefabs/Top: one instantiation would create more than 12000 objects (the limit)"}},
         {"a chain of templates one longer than the limit",
          [](const TempDir& dir) {
              dir.Write("Prefabs/Top.json", Placing("Prefabs/C1", 1));
@@ -183,15 +195,6 @@ TEST_F(TemplateLimitsTest, ATemplatePlacedManyTimesIsReadOnceAndAStageThatPlaces
     // Standing alone, the looping template is refused for the same reason.
     EXPECT_EQ(Instantiate("Prefabs/Loop"), nullptr);
     EXPECT_TRUE(Logged({"Prefabs/Loop: 'Prefabs/Loop' places itself (Prefabs/Loop > Prefabs/Loop)"})) << AllLogged();
-}
-
-TEST_F(TemplateLimitsTest, AFileTooLargeForATemplateIsRefusedUnread) {
-    assets.Write("Prefabs/Huge.json", R"({"name": "Huge"})" + std::string(TemplateLimits::kFileBytes, ' '));
-    const std::size_t before = Resources::TemplateFilesRead();
-    EXPECT_EQ(Instantiate("Prefabs/Huge"), nullptr);
-    EXPECT_EQ(Resources::TemplateFilesRead(), before);
-    EXPECT_TRUE(Logged({"template 'Prefabs/Huge' is not loaded:", "holds 16777232 bytes, more than the 16777216"}))
-        << AllLogged();
 }
 
 TEST_F(TemplateLimitsTest, AJsonReaderRefusesDepthBeforeParsingWhateverTheBracketsSit) {
