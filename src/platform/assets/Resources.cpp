@@ -77,14 +77,19 @@ const std::filesystem::path& Resources::Root() { return root; }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
                                                         const std::vector<std::string>& extensions) {
+    return ResolveIn(root, path, extensions);
+}
+
+std::optional<std::filesystem::path> Resources::ResolveIn(const std::filesystem::path& assetRoot, std::string_view path,
+                                                          const std::vector<std::string>& extensions) {
     if (!SafeRelative(path)) {
         Log::Error("resource path '{}' is refused: it must stay inside the asset root", path);
         return std::nullopt;
     }
     std::error_code error;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(root, error);
+    const std::filesystem::path base = std::filesystem::weakly_canonical(assetRoot, error);
     if (error) {
-        Log::Error("asset root '{}' cannot be read: {}", root.string(), error.message());
+        Log::Error("asset root '{}' cannot be read: {}", assetRoot.string(), error.message());
         return std::nullopt;
     }
     for (const auto& extension : extensions) {

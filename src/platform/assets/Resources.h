@@ -24,6 +24,9 @@ public:
     // root ("..", absolute paths, links pointing outside) are refused with a logged error.
     static std::optional<std::filesystem::path> Resolve(std::string_view path,
                                                         const std::vector<std::string>& extensions);
+    // The same inside another asset root, for what is read before the root is set (the settings).
+    static std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& base, std::string_view path,
+                                                          const std::vector<std::string>& extensions);
 
     // A text asset (".txt", ".csv", ".tsv", ".json" or no extension), or nothing with a logged error.
     static std::optional<std::string> LoadText(std::string_view path);
