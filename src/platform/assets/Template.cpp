@@ -68,9 +68,6 @@ std::string ShortPath(const std::string& path) {
                              " deep (the limit), passed in '" + file + "' below object '" + ShortPath(path) + "'");
 }
 
-
-
-
 Vec3 ReadVec3(const Json& value, const char* what) {
     try {
         return detail::ReadVector<3>(value);
