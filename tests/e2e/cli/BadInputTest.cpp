@@ -116,6 +116,9 @@ TEST(CommandLine, EveryMistakeGetsAPlainAnswerAndExitCodeTwo) {
         {"--headless --max-frames -99999999999999999999", 2, "--max-frames: must be 0 or more, and -99999999999999999999 is not"},
         {"--headless --seed 99999999999999999999999", 2,
          "--seed: takes a whole number from 0 to 18446744073709551615, and 99999999999999999999999 is too large"},
+        {"--headless --pref POWER_LEVEL=99999999999999999999", 2,
+         "POWER_LEVEL must be from 1 to 999, and 99999999999999999999 is too large (the largest is 999)"},
+        {"--headless --pref CURRENT_MONEY=99999999999999999999", 2, "is too large (the largest is"},
         {"--headless --size 99999999999x100", 2, "'99999999999x100' is too large: each side is at most 8192"},
         {"--headless --size 100x9000", 2, "'100x9000' is too large: each side is at most 8192"},
         // Scripts: only a plain file of a sane size, read whatever editor wrote it.
