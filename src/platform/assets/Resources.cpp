@@ -147,6 +147,24 @@ std::optional<Json> Resources::ParseJson(std::string_view path, const std::strin
         Log::Error("{}: not valid JSON at line {}, column {} of {}: {}", path, line, at - lineStart + 1,
                    file ? file->string() : std::string(path), why);
         return std::nullopt;
+    } catch (const Json::out_of_range& error) {
+        // A number past what a double holds ("1e400"): the library names it but not where it stands.
+        std::string_view why = error.what();
+        if (auto bracket = why.find("] "); bracket != std::string_view::npos) why.remove_prefix(bracket + 2);
+        const std::size_t open = why.find('\'');
+        const std::size_t close = why.rfind('\'');
+        const std::string number =
+            open != std::string_view::npos && close > open ? std::string(why.substr(open + 1, close - open - 1)) : "";
+        const std::size_t at = number.empty() ? std::string::npos : text.find(number);
+        const auto file = Resolve(path, {".json", ""});
+        if (at == std::string::npos) {
+            Log::Error("{}: not valid JSON in {}: {}", path, file ? file->string() : std::string(path), why);
+        } else {
+            const auto [line, column] = LineAndColumn(text, at);
+            Log::Error("{}: not valid JSON at line {}, column {} of {}: {}", path, line, column,
+                       file ? file->string() : std::string(path), why);
+        }
+        return std::nullopt;
     }
 }
 
