@@ -3,9 +3,11 @@
 // its start-up and a few frames on an in-memory device before it is torn down.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "Game/GameComponents.h"
+#include "StructureMutator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Template.h"
@@ -35,11 +37,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// Placements of the game's own templates; whole stages only in more copies than one scene may hold
+// (eleven of the largest pass the object limit), as a few of them running for three frames would
+// take most of the fuzzing time.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned seed) {
+    return fuzzshape::Mutate(data, size, maxSize, seed,
+                             {{"Prefabs/Coin"}, {"Prefabs/Blocks/Block_3"}, {"Stage/Stage_3", 11}});
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const platform::Json document = platform::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) return 0;
-    const auto parsed = platform::Template::Parse("Scenes/Fuzz", document);
+    const auto document = platform::Resources::ParseJson("Scenes/Fuzz", std::string(text));
+    if (!document) return 0;
+    const auto parsed = platform::Template::Parse("Scenes/Fuzz", *document);
     if (!parsed) return 0;
 
     platform::PhysicsWorld physics;

@@ -1,10 +1,18 @@
-// Feeds arbitrary text to the template reader as a template file, builds what it accepts in a live
-// scene, runs a frame and tears it down again.
+// Feeds arbitrary text to the template reader as a set of template files, builds what the first one
+// makes in a live scene, runs a frame and tears it down again. The input holds up to four files,
+// Fuzz/Input, Fuzz/A, Fuzz/B and Fuzz/C, each after a line "%%", so that templates can place each
+// other (and themselves) in loops, chains and fans.
+#include <unistd.h>
+
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <string_view>
 
+#include "StructureMutator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/Template.h"
@@ -15,22 +23,50 @@
 #include "platform/scene/SceneComponents.h"
 #include "platform/ui/UiComponents.h"
 
+namespace {
+
+const char* const kFiles[] = {"Input", "A", "B", "C"};
+
+std::filesystem::path Root() {
+    // Memory, not the disk, when the system has a place for it.
+    const std::filesystem::path shm = "/dev/shm";
+    const std::filesystem::path base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+    return base / ("diskrider_template_fuzz_" + std::to_string(getpid()));
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::Log::SetEnabled(false);
     auto& registry = platform::ComponentRegistry::Instance();
     platform::RegisterSceneComponents(registry);
     platform::RegisterPhysicsComponents(registry);
     platform::RegisterUiComponents(registry);
-    // Template references resolve inside an empty root, so they exercise the refusal paths only.
-    platform::Resources::SetRoot(std::filesystem::temp_directory_path() / "diskrider_template_fuzz");
+    std::filesystem::create_directories(Root() / "Fuzz");
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(Root(), ignored);
+    });
+    platform::Resources::SetRoot(Root());
     return 0;
 }
 
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned seed) {
+    return fuzzshape::Mutate(data, size, maxSize, seed, {{"Fuzz/Input"}, {"Fuzz/A"}, {"Fuzz/B"}, {"Fuzz/C"}});
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const platform::Json document = platform::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) return 0;
-    const auto parsed = platform::Template::Parse("Fuzz/Input", document);
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (const char* name : kFiles) {
+        const std::size_t cut = text.find("\n%%\n");
+        const std::string_view part = text.substr(0, cut);
+        std::ofstream(Root() / "Fuzz" / (std::string(name) + ".json"), std::ios::binary | std::ios::trunc)
+            .write(part.data(), static_cast<std::streamsize>(part.size()));
+        text = cut == std::string_view::npos ? std::string_view() : text.substr(cut + 4);
+    }
+    platform::Resources::ClearCache();
+    const auto parsed = platform::Resources::LoadTemplate("Fuzz/Input");
     if (!parsed) return 0;
 
     platform::Engine engine;

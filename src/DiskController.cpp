@@ -50,7 +50,9 @@ void DiskController::OnTriggerBegin(platform::Collider& other) {
 }
 
 void DiskController::Corrected() {
-    if (isCorrected) return;
+    // A disk that found no player record or container stays loose: each of its contacts would
+    // otherwise search the whole scene again.
+    if (isCorrected || reportedCannotCollect_) return;
     Kelvra::Model::Player* player = Record();
     const std::int32_t left = player ? player->CurrentLeftOwnDiskCount() : 0;
     const std::int32_t right = player ? player->CurrentRightOwnDiskCount() : 0;
@@ -59,11 +61,10 @@ void DiskController::Corrected() {
         platform::FindWithTag(toLeft ? LEFT_CONTAINER_TAG : RIGHT_CONTAINER_TAG);
     if (!player || !container) {
         // A half-done collect would leave a disk without a body that no arm holds: stay loose instead.
-        if (!reportedCannotCollect_)
-            platform::Log::Error("disk '{}' cannot be collected: {}", gameObject().Path(),
-                                 player ? std::string("no object is tagged ") +
-                                              (toLeft ? LEFT_CONTAINER_TAG : RIGHT_CONTAINER_TAG)
-                                        : std::string("the scene has no player record"));
+        platform::Log::Error("disk '{}' cannot be collected: {}", gameObject().Path(),
+                             player ? std::string("no object is tagged ") +
+                                          (toLeft ? LEFT_CONTAINER_TAG : RIGHT_CONTAINER_TAG)
+                                    : std::string("the scene has no player record"));
         reportedCannotCollect_ = true;
         return;
     }

@@ -6,13 +6,22 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <limits>
 
 #include "Game/PrefOverrides.h"
 
-std::optional<std::chrono::system_clock::time_point> ParseUtcTime(const std::string& text) {
+namespace {
+
+// The whole-second times the clock holds (its nanoseconds from 1970 in 64 bits), as whole years, so
+// that frames and script moves have room after the last one.
+constexpr int kFirstClockYear = 1678;
+constexpr int kLastClockYear = 2261;
+
+// "2024-12-18T08:00:00Z" as seconds since 1970, or nothing when it has another shape or no such date.
+std::optional<std::chrono::sys_seconds> ParseUtcSeconds(const std::string& text) {
     // Positions of the separators in "2024-12-18T08:00:00Z"; every other character is a digit.
     constexpr std::string_view kShape = "0000-00-00T00:00:00Z";
     if (text.size() != kShape.size()) return std::nullopt;
@@ -30,23 +39,51 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcTime(const std::str
     const int minute = number(14, 2);
     const int second = number(17, 2);
     if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    // Years 0 to 9999 in seconds are far inside 64 bits; only the clock's nanoseconds are not.
     return sys_days{date} + hours{hour} + minutes{minute} + seconds{second};
+}
+
+bool InClockYears(const std::string& text) {
+    const int year = std::stoi(text.substr(0, 4));
+    return year >= kFirstClockYear && year <= kLastClockYear;
+}
+
+}  // namespace
+
+std::optional<std::chrono::system_clock::time_point> ParseUtcTime(const std::string& text) {
+    auto seconds = ParseUtcSeconds(text);
+    if (!seconds || !InClockYears(text)) return std::nullopt;
+    return std::chrono::time_point_cast<std::chrono::system_clock::duration>(*seconds);
 }
 
 namespace {
 
 constexpr int kLargestSide = 8192;
 
-// "WxH" with both sides from 1 to 8192 pixels.
-bool ParseSize(const std::string& text, int& width, int& height) {
+// "WxH" with both sides from 1 to 8192 pixels; empty when it is, otherwise what is wrong.
+std::string ParseSize(const std::string& text, int& width, int& height) {
+    const std::string expected = "expected WIDTHxHEIGHT, each from 1 to " + std::to_string(kLargestSide) + ", got '" +
+                                 text + "'";
     std::size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    auto number = [](std::string_view digits, int& value) {
-        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        return error == std::errc() && end == digits.data() + digits.size() && value >= 1 && value <= kLargestSide;
+    if (x == std::string::npos) return expected;
+    bool tooLarge = false;
+    auto number = [&](std::string_view digits, int& value) {
+        std::int64_t read = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), read);
+        if (digits.empty() || end != digits.data() + digits.size() || digits.front() == '-' ||
+            (error != std::errc() && error != std::errc::result_out_of_range))
+            return false;
+        tooLarge = tooLarge || error == std::errc::result_out_of_range || read > kLargestSide;
+        value = static_cast<int>(std::clamp<std::int64_t>(read, 0, kLargestSide));
+        return value >= 1;
     };
     std::string_view all(text);
-    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+    // Both sides are read, so that a too-large height is named even when the width is also wrong.
+    const bool widthRead = number(all.substr(0, x), width);
+    const bool heightRead = number(all.substr(x + 1), height);
+    const bool read = widthRead && heightRead;
+    if (read && tooLarge) return "'" + text + "' is too large: each side is at most " + std::to_string(kLargestSide);
+    return read ? std::string() : expected;
 }
 
 constexpr const char* kControls = R"(Controls in the window:
@@ -68,9 +105,10 @@ CLI::Validator WholeNumber(std::int64_t least) {
             auto [at, error] = std::from_chars(value.data(), end, number);
             if (value.empty() || at != end || (error != std::errc() && error != std::errc::result_out_of_range))
                 return "takes a whole number (" + range + "), and \"" + value + "\" is not one";
-            if ((error == std::errc::result_out_of_range && value.front() == '-') || number < least)
+            const bool outOfRange = error == std::errc::result_out_of_range;
+            if ((outOfRange && value.front() == '-') || (!outOfRange && number < least))
                 return "must be " + range + ", and " + value + " is not";
-            if (error == std::errc::result_out_of_range || number > std::numeric_limits<int>::max())
+            if (outOfRange || number > std::numeric_limits<int>::max())
                 return "must be " + range + ", and " + value + " is too large (the largest is " +
                        std::to_string(std::numeric_limits<int>::max()) + ")";
             return {};
@@ -84,9 +122,28 @@ CLI::Validator Seed() {
             std::uint64_t number = 0;
             const char* end = value.data() + value.size();
             auto [at, error] = std::from_chars(value.data(), end, number);
+            const std::string range = "from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+            if (!value.empty() && at == end && error == std::errc::result_out_of_range)
+                return "takes a whole number " + range + ", and " + value + " is too large";
             if (value.empty() || at != end || error != std::errc())
-                return "takes a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()) +
-                       ", and \"" + value + "\" is not one";
+                return "takes a whole number " + range + ", and \"" + value + "\" is not one";
+            return {};
+        },
+        "");
+}
+
+// A real number from least to most; NaN and infinities are refused like any other number outside.
+CLI::Validator RealNumber(double least, double most) {
+    return CLI::Validator(
+        [least, most](std::string& value) -> std::string {
+            const std::string range = "from " + CLI::detail::to_string(least) + " to " + CLI::detail::to_string(most);
+            double number = 0;
+            const char* end = value.data() + value.size();
+            auto [at, error] = std::from_chars(value.data(), end, number);
+            if (value.empty() || at != end || (error != std::errc() && error != std::errc::result_out_of_range))
+                return "takes a number " + range + ", and \"" + value + "\" is not one";
+            if (error == std::errc::result_out_of_range || !std::isfinite(number) || number < least || number > most)
+                return "must be a number " + range + ", and " + value + " is not";
             return {};
         },
         "");
@@ -131,6 +188,8 @@ std::string CheckOptions(AppOptions& o, bool assetsGiven, std::vector<std::strin
         if (std::filesystem::is_directory(o.script, error))
             return "--script " + o.script.string() + " is a folder; give the script file";
         if (!std::filesystem::exists(o.script, error)) return "--script " + o.script.string() + " does not exist";
+        if (!std::filesystem::is_regular_file(o.script, error))
+            return "--script " + o.script.string() + " is not a regular file (a device or a FIFO); give a script file";
     }
     PrefOverrides::Checked prefs = PrefOverrides::Check(o.prefs);
     if (!prefs.error.empty()) return prefs.error;
@@ -185,9 +244,13 @@ CommandLineResult ParseCommandLine(int argc, char** argv, const std::filesystem:
     cli.add_option_function<std::string>(
         "--clock-start",
         [&o](const std::string& text) {
+            if (!ParseUtcSeconds(text))
+                throw CLI::ValidationError("--clock-start", "expected YYYY-MM-DDTHH:MM:SSZ, got " + text);
             o.clockStart = ParseUtcTime(text);
             if (!o.clockStart)
-                throw CLI::ValidationError("--clock-start", "expected YYYY-MM-DDTHH:MM:SSZ, got " + text);
+                throw CLI::ValidationError("--clock-start", "must be in the years " + std::to_string(kFirstClockYear) +
+                                                                " to " + std::to_string(kLastClockYear) +
+                                                                ", which the clock holds, and " + text + " is not");
         },
         "Headless: the device clock's start in UTC, YYYY-MM-DDTHH:MM:SSZ");
     cli.add_flag("--verbose", o.verbose,
@@ -199,18 +262,14 @@ CommandLineResult ParseCommandLine(int argc, char** argv, const std::filesystem:
                      "window, run after run as an attract mode");
     cli.add_option("--bot-skill", o.botSkill,
                    "How well the bot plays, from 0 (late and off the mark) to 1 (the best line at once)")
-        ->check(CLI::Range(0.0f, 1.0f))
+        ->check(RealNumber(0.0, 1.0))
         ->capture_default_str();
     cli.add_option("--frames", o.frames, "Frames drawn before the screenshot")
         ->check(WholeNumber(1))
         ->capture_default_str();
     std::string size;
     cli.add_option("--size", size, "WxH pixels of the window or the screenshot (the game keeps its 9:16 layout)")
-        ->check([&o](const std::string& text) {
-            return ParseSize(text, o.width, o.height) ? std::string()
-                                                      : "expected WIDTHxHEIGHT, each from 1 to " +
-                                                            std::to_string(kLargestSide) + ", got '" + text + "'";
-        });
+        ->check([&o](const std::string& text) { return ParseSize(text, o.width, o.height); });
     cli.footer(kControls);
     try {
         cli.parse(argc, argv);

@@ -34,11 +34,27 @@ std::string_view Trimmed(std::string_view text) {
 ScriptParseResult ParseScript(const std::string& text) {
     RegisterBuiltInScriptCommands();
     ScriptParseResult result;
-    std::istringstream lines(text);
+    if (text.size() > kMaxScriptBytes) {
+        result.error = "the script holds " + std::to_string(text.size()) + " bytes, more than the " +
+                       std::to_string(kMaxScriptBytes) + " a script may hold";
+        return result;
+    }
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::string_view body = std::string_view(text).starts_with(kByteOrderMark)
+                                      ? std::string_view(text).substr(kByteOrderMark.size())
+                                      : std::string_view(text);
+    std::istringstream lines{std::string(body)};
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
+        if (line.size() > kMaxScriptLineBytes) {
+            result.error = "script line " + std::to_string(number) + " is " + std::to_string(line.size()) +
+                           " bytes long, more than the " + std::to_string(kMaxScriptLineBytes) + " a line may be";
+            result.commands.clear();
+            return result;
+        }
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         auto fail = [&](const std::string& why) {

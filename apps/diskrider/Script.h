@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct ScriptParseResult {
     std::string error;                    // empty when the script is sound
 };
 
-// Every command must be in platform::ScriptCommands (the built-in ones are put there first); each
+// A script may hold at most this much, and each line at most kMaxScriptLineBytes.
+constexpr std::size_t kMaxScriptBytes = 128u << 20;
+constexpr std::size_t kMaxScriptLineBytes = 64u << 10;
+
+// A UTF-8 byte-order mark at the start is skipped. Every command must be in platform::ScriptCommands (the built-in ones are put there first); each
 // line's words pass its check.
 ScriptParseResult ParseScript(const std::string& text);

@@ -1,6 +1,7 @@
 #include "ScriptPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -11,11 +12,26 @@ ScriptPlayer::ScriptPlayer(platform::Engine& engine) : engine_(engine) {
 }
 
 std::string ScriptPlayer::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    // Opening a FIFO would wait for a writer and a device may never end, so only plain files are read.
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error) return "cannot read the script " + file.string() + ": " + error.message();
+    if (!std::filesystem::is_regular_file(status))
+        return "the script " + file.string() + " is not a regular file (a device, a FIFO or a folder); give a script file";
+    const auto size = std::filesystem::file_size(file, error);
+    if (!error && size > kMaxScriptBytes)
+        return "the script " + file.string() + " holds " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(kMaxScriptBytes) + " a script may hold";
+    std::ifstream in(file, std::ios::binary);
     if (!in) return "cannot read the script " + file.string();
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str());
+    // A file that grows while it is read stops once past the limit, which the reader then refuses.
+    std::string text;
+    std::array<char, 1 << 16> buffer;
+    while (in && text.size() <= kMaxScriptBytes) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    return LoadText(text);
 }
 
 std::string ScriptPlayer::LoadText(const std::string& text) {

@@ -81,7 +81,7 @@ std::string CheckValue(const Rule& rule, std::string& value) {
             const bool outOfRange = error == std::errc::result_out_of_range;
             if (outOfRange && value.front() == '-') return key + " must be " + Range(rule) + ", and " + value + " is not";
             if (outOfRange || number > rule.most) {
-                if (rule.most == kHighestLevel || rule.least == kInt32Least)
+                if (!outOfRange && (rule.most == kHighestLevel || rule.least == kInt32Least))
                     return key + " must be " + Range(rule) + ", and " + value + " is not";
                 return key + " must be " + Range(rule) + ", and " + value + " is too large (the largest is " +
                        std::to_string(rule.most) + ")";

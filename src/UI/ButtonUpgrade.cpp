@@ -63,7 +63,9 @@ void ButtonUpgrade::UpdateTextCost() {
     platform::Text* label = textCost.Get();
     const Model::Player* player = CurrentPlayer();
     if (!label || !player) return;
-    label->SetText("$" + Util::NumberFormat::Grouped(Datas::GetCost(Level(*player))));
+    // Without a usable price table there is no price to show.
+    label->SetText(Datas::ParameterTableUsable() ? "$" + Util::NumberFormat::Grouped(Datas::GetCost(Level(*player)))
+                                                 : std::string("-"));
 }
 
 void ButtonUpgrade::UpdateDisabuleButton() {
@@ -92,9 +94,9 @@ void ButtonUpgrade::Levelup() {
     const std::int32_t level = Level(*player);
     const bool atMaximum = level > LAST_BUYABLE_LEVEL;
     if (atMaximum || !player->IsOverCost(level)) {
+        const char* reason = atMaximum ? "max" : Datas::ParameterTableUsable() ? "cost" : "table";
         platform::EventLog::Emit("upgrade_refused", [&] {
-            return platform::Json{
-                {"button", std::string(ButtonName())}, {"level", level}, {"reason", atMaximum ? "max" : "cost"}};
+            return platform::Json{{"button", std::string(ButtonName())}, {"level", level}, {"reason", reason}};
         });
         return;
     }

@@ -9,6 +9,7 @@
 #include "Model/Player.h"
 #include "UI/ButtonUpgradeSpeed.h"
 #include "Util/Constants.h"
+#include "Util/Datas.h"
 #include "Vibration.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
@@ -44,7 +45,7 @@ void ButtonUpgradeVideo::OnClick() {
     EncryptedPrefs::SaveString(KEY::TAPPED_VIDEO_BUTTON, ButtonName());
     const Model::Player* player = CurrentPlayer();
     // Nobody watches an advert for a level that cannot be given.
-    const bool grantable = player && Level(*player) <= LAST_BUYABLE_LEVEL;
+    const bool grantable = player && Level(*player) <= LAST_BUYABLE_LEVEL && Util::Parameter::Datas::ParameterTableUsable();
     Manager::AdManager* adverts = Manager::AdManager::Instance();
     if (grantable && adverts && adverts->IsRewardedAdReady()) {
         adverts->ShowRewardedAd(ButtonName());
@@ -56,7 +57,7 @@ void ButtonUpgradeVideo::OnClick() {
 bool ButtonUpgradeVideo::Grant(std::string_view via) {
     const EncryptedPrefs::Transaction transaction;
     Model::Player* player = CurrentPlayer();
-    const bool granted = player && Level(*player) <= LAST_BUYABLE_LEVEL;
+    const bool granted = player && Level(*player) <= LAST_BUYABLE_LEVEL && Util::Parameter::Datas::ParameterTableUsable();
     Levelup();
     platform::EventLog::Emit("video_grant", [&] {
         return platform::Json{{"button", std::string(ButtonName())}, {"via", std::string(via)}, {"granted", granted}};
@@ -72,7 +73,8 @@ void ButtonUpgradeVideo::Levelup() {
         return;
     }
     const std::int32_t level = Level(*player);
-    if (level > LAST_BUYABLE_LEVEL) return;
+    // Levels are not given while the price table that ranks them did not load.
+    if (level > LAST_BUYABLE_LEVEL || !Util::Parameter::Datas::ParameterTableUsable()) return;
     if (platform::GameObject* particle = platform::Find(ParticleName()))
         if (auto* effect = particle->GetComponent<platform::ParticleEffect>()) effect->Play();
     if (Vibration::CanVibrate()) Vibration::Vibrate(VIBRATION_MILLISECONDS);

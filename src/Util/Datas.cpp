@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -33,11 +34,51 @@ std::int64_t RowClamped(int level) {
     return std::min(level, Datas::LAST_CLAMPED_LEVEL);
 }
 
+bool IsBlankRow(const CSVReader::Row& row) {
+    return std::all_of(row.begin(), row.end(), [](const std::string& field) { return TrimBlanks(field).empty(); });
+}
+
 // No field holds anything but blanks: a missing file, an empty one, or one of empty lines.
 bool IsBlank(const CSVReader::Table& rows) {
-    return std::all_of(rows.begin(), rows.end(), [](const CSVReader::Row& row) {
-        return std::all_of(row.begin(), row.end(), [](const std::string& field) { return TrimBlanks(field).empty(); });
-    });
+    return std::all_of(rows.begin(), rows.end(), IsBlankRow);
+}
+
+constexpr std::size_t kColumns = 8;
+
+// Empty when every row of the table is sound; otherwise where and what the first fault is. Line r
+// holds level r (after a heading line in the parameter table, from line 0 in the enemy table); blank
+// lines may only end the table.
+std::string FirstFault(const CSVReader::Table& rows, bool parameters) {
+    using Column = CSVReader::Column;
+    std::size_t end = rows.size();
+    while (end > 0 && IsBlankRow(rows[end - 1])) --end;
+    for (std::size_t r = parameters ? 1 : 0; r < end; ++r) {
+        const CSVReader::Row& row = rows[r];
+        const std::int64_t level = static_cast<std::int64_t>(r);
+        const auto at = [&](std::size_t column) {
+            return "line " + std::to_string(r + 1) + ", column " + std::to_string(column + 1) + " (" +
+                   CSVReader::ColumnName(static_cast<Column>(column)) + "): ";
+        };
+        if (IsBlankRow(row)) return at(0) + "an empty line where level " + std::to_string(level) + " belongs";
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            if (c >= row.size()) return at(c) + "missing (the line has " + std::to_string(row.size()) + " fields)";
+            const std::string& field = row[c];
+            const bool rate = static_cast<Column>(c) == Column::OFFLINE_REWARD;
+            const std::optional<double> value =
+                rate ? Datas::ParseDouble(field) : [&]() -> std::optional<double> {
+                    if (auto whole = Datas::ParseInt(field)) return *whole;
+                    return std::nullopt;
+                }();
+            if (!value)
+                return at(c) + "\"" + field + "\" is not " + (rate ? "a decimal number" : "a 32-bit whole number");
+            if (c == 0 && *value != static_cast<double>(level))
+                return at(c) + "level " + field + " where level " + std::to_string(level) + " belongs";
+            if (*value < 0) return at(c) + "\"" + field + "\" is negative";
+            if (parameters && static_cast<Column>(c) == Column::REQUIRED_MONEY && *value < 1)
+                return at(c) + "the price " + field + " is not 1 or more";
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -74,7 +115,13 @@ int Datas::GetEnemyHp(int level) {
 }
 
 bool Datas::IsOverCost(std::int64_t money, int level) {
-    return money >= std::int64_t{GetCost(level)};
+    if (!Parameters().usable) return false;
+    const std::int64_t cost = GetCost(level);
+    return cost >= 1 && money >= cost;
+}
+
+bool Datas::ParameterTableUsable() {
+    return Parameters().usable;
 }
 
 const CSVReader::Table& Datas::ParameterRows() {
@@ -110,15 +157,8 @@ void Datas::ResetCachesForTests() {
 
 const std::string* Datas::Field(const Cache& cache, std::string_view table, std::int64_t row, Column column) {
     const auto columnIndex = static_cast<std::size_t>(column);
-    if (cache.blank) {
-        // Said once: every lookup of the game would otherwise repeat it.
-        if (!cache.saidBlank)
-            platform::Log::Error("{}: the table is missing or empty, so row {} (column {}) and every other value "
-                                 "read from it is 0",
-                                 table, row, CSVReader::ColumnName(column));
-        cache.saidBlank = true;
-        return nullptr;
-    }
+    // Said once as it loaded: every lookup of the game would otherwise repeat it.
+    if (!cache.usable) return nullptr;
     if (row < 0 || static_cast<std::size_t>(row) >= cache.rows.size()) {
         platform::Log::Error("{}: row {} is missing (column {}); the table has {} rows", table, row,
                              CSVReader::ColumnName(column), cache.rows.size());
@@ -151,21 +191,30 @@ double Datas::DoubleAt(const Cache& cache, std::string_view table, std::int64_t 
     return 0;
 }
 
+void Datas::Load(Cache& cache, CSVReader::Table rows, std::string_view table, bool parameters) {
+    cache.rows = std::move(rows);
+    cache.loaded = true;
+    const std::string fault =
+        IsBlank(cache.rows) ? std::string("the table is missing or empty") : FirstFault(cache.rows, parameters);
+    cache.usable = fault.empty();
+    if (cache.usable) return;
+    const std::string where = IsBlank(cache.rows) ? std::string(table) + ": " : std::string(table) + ".csv ";
+    if (parameters)
+        platform::Log::Error("{}{}; every value read from it is 0, the upgrades are shown disabled and none is "
+                             "bought or granted, and the stored levels are kept",
+                             where, fault);
+    else
+        platform::Log::Error("{}{}; every value read from it is 0", where, fault);
+}
+
 const Datas::Cache& Datas::Parameters() {
-    if (!csvDatas.loaded) {
-        csvDatas.rows = CSVReader::LoadParameterList();
-        csvDatas.blank = IsBlank(csvDatas.rows);
-        csvDatas.loaded = true;
-    }
+    if (!csvDatas.loaded) Load(csvDatas, CSVReader::LoadParameterList(), CSVReader::PARAMETER_PATH, true);
     return csvDatas;
 }
 
 const Datas::Cache& Datas::Enemies() {
-    if (!enemyCsvDatas.loaded) {
-        enemyCsvDatas.rows = CSVReader::LoadEnemyParameterList();
-        enemyCsvDatas.blank = IsBlank(enemyCsvDatas.rows);
-        enemyCsvDatas.loaded = true;
-    }
+    if (!enemyCsvDatas.loaded)
+        Load(enemyCsvDatas, CSVReader::LoadEnemyParameterList(), CSVReader::ENEMY_PARAMETER_PATH, false);
     return enemyCsvDatas;
 }
 

@@ -8,8 +8,12 @@
 
 namespace Kelvra::Util::Parameter {
 
-// Economy lookups by level over the two master-data tables, each read once per process on first use.
-// A lookup whose table, row or field is missing or unreadable logs one error and yields 0.
+// Economy lookups by level over the two master-data tables, each read once per process on first use
+// and checked as it loads: every row holds its level (one after the other) and eight numbers none of
+// which is negative, a price is 1 or more. A table that is missing or fails the check logs one error
+// naming the file, line and column, and every lookup in it yields 0 quietly; nothing is affordable
+// while the parameter table is unusable. A lookup past the end of a sound table logs one error and
+// yields 0.
 class Datas {
 public:
     using Column = CSVReader::Column;
@@ -26,7 +30,10 @@ public:
     static int GetEnemyHp(int level);
 
     // Money buys the upgrade from this level when it reaches the cost; equality counts as affordable.
+    // Never when the parameter table is unusable or the level has no price of 1 or more.
     static bool IsOverCost(std::int64_t money, int level);
+    // The parameter table loaded and passed its check: upgrades may be bought or granted.
+    static bool ParameterTableUsable();
 
     // The cached rows, loading them first if needed.
     static const CSVReader::Table& ParameterRows();
@@ -44,9 +51,9 @@ private:
     struct Cache {
         CSVReader::Table rows;
         bool loaded = false;
-        bool blank = false;              // missing or empty
-        mutable bool saidBlank = false;  // the one line about it is out
+        bool usable = false;  // loaded and checked; otherwise its one line is out and lookups yield 0
     };
+    static void Load(Cache& cache, CSVReader::Table rows, std::string_view table, bool parameters);
     static const std::string* Field(const Cache& cache, std::string_view table, std::int64_t row,
                                     Column column);
     static std::int32_t IntAt(const Cache& cache, std::string_view table, std::int64_t row, Column column);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,36 @@ bool IsInside(const std::filesystem::path& base, const std::filesystem::path& ca
     for (; b != base.end(); ++b, ++c)
         if (c == candidate.end() || *b != *c) return false;
     return true;
+}
+
+// The offset of the first bracket that opens more than limit arrays and objects, or npos.
+std::size_t DeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+// Line and column (from 1) of an offset into a text.
+std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t at) {
+    const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    return {static_cast<std::size_t>(line), at - lineStart + 1};
 }
 
 bool SafeRelative(std::string_view path) {
@@ -46,6 +77,11 @@ const std::filesystem::path& Resources::Root() { return root; }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
                                                         const std::vector<std::string>& extensions) {
+    return ResolveIn(root, path, extensions);
+}
+
+std::optional<std::filesystem::path> Resources::ResolveIn(const std::filesystem::path& assetRoot, std::string_view path,
+                                                          const std::vector<std::string>& extensions) {
     if (!SafeRelative(path)) {
         Log::Error("resource path '{}' is refused: it must stay inside the asset root", path);
         return std::nullopt;
@@ -53,14 +89,14 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
     std::error_code error;
     // The root's real path, worked out once per root: each load otherwise reads every link on the way.
     static std::filesystem::path resolvedFor, resolvedBase;
-    if (resolvedFor != root || resolvedBase.empty()) {
-        resolvedBase = std::filesystem::weakly_canonical(root, error);
+    if (resolvedFor != assetRoot || resolvedBase.empty()) {
+        resolvedBase = std::filesystem::weakly_canonical(assetRoot, error);
         if (error) {
             resolvedBase.clear();
-            Log::Error("asset root '{}' cannot be read: {}", root.string(), error.message());
+            Log::Error("asset root '{}' cannot be read: {}", assetRoot.string(), error.message());
             return std::nullopt;
         }
-        resolvedFor = root;
+        resolvedFor = assetRoot;
     }
     const std::filesystem::path& base = resolvedBase;
     for (const auto& extension : extensions) {
@@ -95,6 +131,14 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::optional<Json> Resources::ParseJson(std::string_view path, const std::string& text) {
+    // Copying, comparing and writing a document recurse on its depth, so a deeper one is refused first.
+    if (const std::size_t at = DeeperThan(text, kJsonDepth); at != std::string::npos) {
+        const auto [line, column] = LineAndColumn(text, at);
+        const auto file = Resolve(path, {".json", ""});
+        Log::Error("{}: not read: at line {}, column {} of {} arrays and objects nest more than {} deep (the limit)",
+                   path, line, column, file ? file->string() : std::string(path), kJsonDepth);
+        return std::nullopt;
+    }
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& error) {
@@ -110,23 +154,85 @@ std::optional<Json> Resources::ParseJson(std::string_view path, const std::strin
         Log::Error("{}: not valid JSON at line {}, column {} of {}: {}", path, line, at - lineStart + 1,
                    file ? file->string() : std::string(path), why);
         return std::nullopt;
+    } catch (const Json::out_of_range& error) {
+        // A number past what a double holds ("1e400"): the library names it but not where it stands.
+        std::string_view why = error.what();
+        if (auto bracket = why.find("] "); bracket != std::string_view::npos) why.remove_prefix(bracket + 2);
+        const std::size_t open = why.find('\'');
+        const std::size_t close = why.rfind('\'');
+        const std::string number =
+            open != std::string_view::npos && close > open ? std::string(why.substr(open + 1, close - open - 1)) : "";
+        const std::size_t at = number.empty() ? std::string::npos : text.find(number);
+        const auto file = Resolve(path, {".json", ""});
+        if (at == std::string::npos) {
+            Log::Error("{}: not valid JSON in {}: {}", path, file ? file->string() : std::string(path), why);
+        } else {
+            const auto [line, column] = LineAndColumn(text, at);
+            Log::Error("{}: not valid JSON at line {}, column {} of {}: {}", path, line, column,
+                       file ? file->string() : std::string(path), why);
+        }
+        return std::nullopt;
     }
 }
+
+namespace {
+std::size_t templateFilesRead = 0;
+
+// The document of a template file, or nothing with a logged error; a file past a limit of size or
+// depth throws TemplateLimitError, as the template it is placed in fails with it.
+std::optional<Json> ReadTemplateDocument(std::string_view path) {
+    auto file = Resources::Resolve(path, {".json"});
+    if (!file) {
+        Log::Error("template '{}' was not found: there is no file {}.json in {}", path, path, root.string());
+        return std::nullopt;
+    }
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(*file, error);
+    if (!error && bytes > TemplateLimits::kFileBytes)
+        throw TemplateLimitError("'" + std::string(path) + "' holds " + std::to_string(bytes) + " bytes (" +
+                                 file->string() + "), more than the " + std::to_string(TemplateLimits::kFileBytes) +
+                                 " a template may hold");
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        Log::Error("template '{}' cannot be read from {}", path, file->string());
+        return std::nullopt;
+    }
+    ++templateFilesRead;
+    const std::string content = text.str();
+    if (const std::size_t at = DeeperThan(content, Resources::kJsonDepth); at != std::string::npos) {
+        const auto [line, column] = LineAndColumn(content, at);
+        throw TemplateLimitError("'" + std::string(path) + "' nests arrays and objects more than " +
+                                 std::to_string(Resources::kJsonDepth) + " deep (the limit), at line " +
+                                 std::to_string(line) + ", column " + std::to_string(column) + " of " + file->string());
+    }
+    return Resources::ParseJson(path, content);
+}
+}  // namespace
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     if (auto cached = templates.find(path); cached != templates.end()) return cached->second;
     std::shared_ptr<const Template> loaded;
-    if (auto file = Resolve(path, {".json"})) {
-        std::ifstream in(*file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (auto document = ParseJson(path, text.str())) loaded = Template::Parse(std::string(path), *document);
-    } else {
-        Log::Error("template '{}' was not found: there is no file {}.json in {}", path, path, root.string());
+    try {
+        if (auto document = ReadTemplateDocument(path)) loaded = Template::Parse(std::string(path), *document);
+    } catch (const TemplateLimitError& error) {
+        Log::Error("{}: {}; the template is not loaded", path, error.what());
     }
     templates.emplace(std::string(path), loaded);
     return loaded;
 }
+
+std::shared_ptr<const Template> Resources::LoadPlacedTemplate(std::string_view path) {
+    if (auto cached = templates.find(path); cached != templates.end()) return cached->second;
+    std::shared_ptr<const Template> loaded;
+    // A limit thrown from here leaves nothing cached: whether it is passed depends on where it is placed.
+    if (auto document = ReadTemplateDocument(path)) loaded = Template::ParsePlaced(std::string(path), *document);
+    templates.emplace(std::string(path), loaded);
+    return loaded;
+}
+
+std::size_t Resources::TemplateFilesRead() { return templateFilesRead; }
 
 void Resources::ClearCache() { templates.clear(); }
 

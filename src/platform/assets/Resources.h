@@ -24,16 +24,28 @@ public:
     // root ("..", absolute paths, links pointing outside) are refused with a logged error.
     static std::optional<std::filesystem::path> Resolve(std::string_view path,
                                                         const std::vector<std::string>& extensions);
+    // The same inside another asset root, for what is read before the root is set (the settings).
+    static std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& base, std::string_view path,
+                                                          const std::vector<std::string>& extensions);
 
     // A text asset (".txt", ".csv", ".tsv", ".json" or no extension), or nothing with a logged error.
     static std::optional<std::string> LoadText(std::string_view path);
 
-    // The JSON document of a text asset; nothing when it is not valid JSON, logged with the resource
-    // path, its file, and the line and column where the text goes wrong.
+    // The JSON document of a text asset; nothing when it is not valid JSON or nests arrays and objects
+    // deeper than kJsonDepth, logged with the resource path, its file, and the line and column where
+    // the text goes wrong.
+    static constexpr int kJsonDepth = 512;
     static std::optional<Json> ParseJson(std::string_view path, const std::string& text);
 
-    // A template (".json"), parsed once and cached; nullptr with a logged error when it cannot be loaded.
+    // A template (".json"), read and parsed once per asset root and reused from its parsed form (the
+    // main scene, a stage and everything they place are read once, however often they are loaded);
+    // nullptr with a logged error when it cannot be loaded or passes a limit of TemplateLimits.
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+    // The same for a template placed inside the template being read (the reader's own use): a passed
+    // limit is thrown on as TemplateLimitError, for the outermost template to name.
+    static std::shared_ptr<const Template> LoadPlacedTemplate(std::string_view path);
+    // Template files read from disk since the process started, for checking that nothing is read twice.
+    static std::size_t TemplateFilesRead();
 
     static void ClearCache();
 };

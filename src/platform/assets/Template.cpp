@@ -1,6 +1,9 @@
 #include "platform/assets/Template.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <utility>
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
@@ -8,11 +11,62 @@
 namespace platform {
 namespace {
 
-constexpr int kMaxNesting = 16;
-
 struct ParseError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The read in progress, from the outermost template down to the object being read now.
+struct Expansion {
+    int objectDepth = 0;                // levels of objects open now, across placed templates
+    std::size_t objects = 0;            // objects the outermost template has created so far
+    std::vector<std::string> chain;     // the templates being read, outermost first
+};
+
+Expansion& Current() {
+    static Expansion expansion;
+    return expansion;
+}
+
+// The measures of the template being read, as a template of its own.
+struct Measure {
+    int objectDepth = 0;
+    int templateDepth = 1;
+};
+
+std::string Chain(const std::vector<std::string>& chain, const std::string& last) {
+    std::string text;
+    const std::size_t count = chain.size() + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        // A long chain keeps its first and last three links.
+        if (count > 8 && i == 3) {
+            text += " > ...";
+            i = count - 4;
+            continue;
+        }
+        if (!text.empty()) text += " > ";
+        text += i < chain.size() ? chain[i] : last;
+    }
+    return text;
+}
+
+[[noreturn]] void TooManyObjects(const std::string& file) {
+    throw TemplateLimitError("one instantiation would create more than " + std::to_string(TemplateLimits::kObjects) +
+                             " objects (the limit), passed in '" + file + "'");
+}
+
+// An object path of many levels keeps its first and last names.
+std::string ShortPath(const std::string& path) {
+    if (path.empty()) return "(root)";
+    const std::size_t first = path.find('/');
+    const std::size_t last = path.rfind('/');
+    if (first == std::string::npos || first == last) return path;
+    return path.substr(0, first) + "/.../" + path.substr(last + 1);
+}
+
+[[noreturn]] void TooDeep(const std::string& file, const std::string& path) {
+    throw TemplateLimitError("objects nest more than " + std::to_string(TemplateLimits::kObjectDepth) +
+                             " deep (the limit), passed in '" + file + "' below object '" + ShortPath(path) + "'");
+}
 
 Vec3 ReadVec3(const Json& value, const char* what) {
     try {
@@ -75,32 +129,77 @@ ObjectDesc::ComponentDesc ReadComponent(const Json& entry) {
 }
 
 std::optional<ObjectDesc> ReadObject(const std::string& file, const Json& node, const std::string& parentPath,
-                                     int depth);
+                                     int depth, Measure& measure);
 
-void ReadChildren(const std::string& file, const Json& list, ObjectDesc& desc, const std::string& path, int depth) {
+void ReadChildren(const std::string& file, const Json& list, ObjectDesc& desc, const std::string& path, int depth,
+                  Measure& measure) {
     if (!list.is_array()) throw ParseError("children: expected an array");
     for (const auto& child : list)
-        if (auto read = ReadObject(file, child, path, depth)) desc.children.push_back(std::move(*read));
+        if (auto read = ReadObject(file, child, path, depth + 1, measure)) desc.children.push_back(std::move(*read));
+}
+
+// A copy of another template placed here, read once and reused from then on; a limit passed by the
+// whole it makes is thrown on as TemplateLimitError.
+std::shared_ptr<const Template> PlacedTemplate(const std::string& nestedPath, const std::string& path, int depth, Measure& measure) {
+    Expansion& expansion = Current();
+    for (const auto& reading : expansion.chain)
+        if (reading == nestedPath)
+            throw TemplateLimitError("'" + nestedPath + "' places itself (" + Chain(expansion.chain, nestedPath) +
+                                     "), so templates would nest without end; they nest at most " +
+                                     std::to_string(TemplateLimits::kTemplateDepth) + " deep");
+    if (expansion.chain.size() >= static_cast<std::size_t>(TemplateLimits::kTemplateDepth))
+        throw TemplateLimitError("templates nest more than " + std::to_string(TemplateLimits::kTemplateDepth) +
+                                 " deep (the limit): " + Chain(expansion.chain, nestedPath));
+    std::shared_ptr<const Template> inner;
+    {
+        // Its root takes the level of the placing object, which is open already.
+        --expansion.objectDepth;
+        struct Reopen {
+            Expansion& expansion;
+            ~Reopen() { ++expansion.objectDepth; }
+        } reopen{expansion};
+        inner = Resources::LoadPlacedTemplate(nestedPath);
+    }
+    if (!inner) throw ParseError("template '" + nestedPath + "' cannot be loaded");
+    if (inner->isScene) throw ParseError("template '" + nestedPath + "' is a scene and cannot be placed");
+    if (expansion.chain.size() + static_cast<std::size_t>(inner->templateDepth) >
+        static_cast<std::size_t>(TemplateLimits::kTemplateDepth))
+        throw TemplateLimitError("templates nest more than " + std::to_string(TemplateLimits::kTemplateDepth) +
+                                 " deep (the limit): " + Chain(expansion.chain, nestedPath) + " and " +
+                                 std::to_string(inner->templateDepth - 1) + " more below it");
+    if (expansion.objectDepth + inner->objectDepth - 1 > TemplateLimits::kObjectDepth) TooDeep(nestedPath, path);
+    expansion.objects += inner->objectCount - 1;  // its root is the placing object, counted already
+    if (expansion.objects > TemplateLimits::kObjects) TooManyObjects(nestedPath);
+    measure.objectDepth = std::max(measure.objectDepth, depth + inner->objectDepth - 1);
+    measure.templateDepth = std::max(measure.templateDepth, 1 + inner->templateDepth);
+    return inner;
 }
 
 std::optional<ObjectDesc> ReadObject(const std::string& file, const Json& node, const std::string& parentPath,
-                                     int depth) {
+                                     int depth, Measure& measure) {
+    Expansion& expansion = Current();
+    struct Level {
+        Expansion& expansion;
+        explicit Level(Expansion& e) : expansion(e) { ++expansion.objectDepth; }
+        ~Level() { --expansion.objectDepth; }
+    } level(expansion);
+    if (expansion.objectDepth > TemplateLimits::kObjectDepth) TooDeep(file, parentPath);
+    if (++expansion.objects > TemplateLimits::kObjects) TooManyObjects(file);
+    measure.objectDepth = std::max(measure.objectDepth, depth);
     std::string path = parentPath;
     try {
         if (!node.is_object()) throw ParseError("expected an object");
         ObjectDesc desc;
         auto nested = node.find("template");
         if (nested != node.end()) {
-            // A copy of another template placed here, with its own name, transform and active flag.
-            const std::string nestedPath = Expect(*nested, "template");
-            if (depth >= kMaxNesting) throw ParseError("templates nest too deeply at '" + nestedPath + "'");
-            auto text = Resources::LoadText(nestedPath);
-            if (!text) throw ParseError("template '" + nestedPath + "' cannot be loaded");
-            auto document = Resources::ParseJson(nestedPath, *text);
-            if (!document) throw ParseError("template '" + nestedPath + "' is not valid JSON");
-            auto inner = Template::Parse(nestedPath, *document, depth + 1);
-            if (!inner || inner->isScene) throw ParseError("template '" + nestedPath + "' cannot be placed");
-            desc = inner->root;
+            auto inner = PlacedTemplate(Expect(*nested, "template"), parentPath, depth, measure);
+            desc.name = inner->root.name;
+            desc.tag = inner->root.tag;
+            desc.active = inner->root.active;
+            desc.position = inner->root.position;
+            desc.rotation = inner->root.rotation;
+            desc.scale = inner->root.scale;
+            desc.placed = std::move(inner);
         }
         desc.startsTemplate = nested != node.end();
         for (auto it = node.begin(); it != node.end(); ++it) {
@@ -126,7 +225,7 @@ std::optional<ObjectDesc> ReadObject(const std::string& file, const Json& node, 
             for (const auto& entry : *components) desc.components.push_back(ReadComponent(entry));
         }
         if (auto children = node.find("children"); children != node.end())
-            ReadChildren(file, *children, desc, path, depth);
+            ReadChildren(file, *children, desc, path, depth, measure);
         return desc;
     } catch (const ParseError& error) {
         Log::Error("{}: object '{}': {}; the object is left out", file, path.empty() ? "(root)" : path, error.what());
@@ -138,13 +237,23 @@ std::optional<ObjectDesc> ReadObject(const std::string& file, const Json& node, 
 
 }  // namespace
 
-std::shared_ptr<Template> Template::Parse(const std::string& path, const Json& document, int depth) {
+namespace {
+
+std::shared_ptr<Template> ParseDocument(const std::string& path, const Json& document) {
+    Expansion& expansion = Current();
+    expansion.chain.push_back(path);
+    struct Leave {
+        Expansion& expansion;
+        ~Leave() { expansion.chain.pop_back(); }
+    } leave{expansion};
+    const std::size_t objectsBefore = expansion.objects;
     auto parsed = std::make_shared<Template>();
     parsed->path = path;
     if (!document.is_object()) {
         Log::Error("{}: expected a JSON object at the top", path);
         return nullptr;
     }
+    Measure measure;
     if (auto objects = document.find("objects"); objects != document.end()) {
         parsed->isScene = true;
         parsed->root.startsTemplate = true;
@@ -153,14 +262,40 @@ std::shared_ptr<Template> Template::Parse(const std::string& path, const Json& d
             return nullptr;
         }
         for (const auto& node : *objects)
-            if (auto object = ReadObject(path, node, "", depth)) parsed->root.children.push_back(std::move(*object));
-        return parsed;
+            if (auto object = ReadObject(path, node, "", 1, measure)) parsed->root.children.push_back(std::move(*object));
+    } else {
+        auto root = ReadObject(path, document, "", 1, measure);
+        if (!root) return nullptr;
+        parsed->root = std::move(*root);
+        parsed->root.startsTemplate = true;
     }
-    auto root = ReadObject(path, document, "", depth);
-    if (!root) return nullptr;
-    parsed->root = std::move(*root);
-    parsed->root.startsTemplate = true;
+    // A placed template's objects count once, where it is placed; the running total goes back.
+    parsed->objectCount = expansion.objects - objectsBefore;
+    expansion.objects = objectsBefore;
+    parsed->objectDepth = measure.objectDepth;
+    parsed->templateDepth = measure.templateDepth;
     return parsed;
+}
+
+}  // namespace
+
+std::shared_ptr<Template> Template::ParsePlaced(const std::string& path, const Json& document) {
+    return ParseDocument(path, document);
+}
+
+std::shared_ptr<Template> Template::Parse(const std::string& path, const Json& document) {
+    // An outermost read starts from nothing, whatever a read around it had open.
+    Expansion saved = std::exchange(Current(), Expansion{});
+    struct Restore {
+        Expansion& saved;
+        ~Restore() { Current() = std::move(saved); }
+    } restore{saved};
+    try {
+        return ParseDocument(path, document);
+    } catch (const TemplateLimitError& error) {
+        Log::Error("{}: {}; the template is not loaded", path, error.what());
+        return nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- building
@@ -172,6 +307,7 @@ struct Built {
     GameObject* object;
     GameObject* referenceRoot;   // paths in this object's fields start here
     bool referenceRootIsVirtual; // a scene: the first path segment names a root object
+    std::size_t firstComponent;  // where this description's components start on the object
 };
 
 class Context final : public BindContext {
@@ -220,12 +356,23 @@ std::vector<std::unique_ptr<GameObject>> TemplateBuilder::Build(const Template& 
         object->transform().SetLocalPosition(desc.position);
         object->transform().SetLocalRotation(desc.rotation);
         object->transform().SetLocalScale(desc.scale);
-        for (const auto& component : desc.components) {
-            Component& added = object->AddComponent(component.type->create());
-            added.SetEnabled(component.enabled);
+        // The placed templates' roots, innermost first, then this description itself.
+        std::array<const ObjectDesc*, TemplateLimits::kTemplateDepth + 1> levels{};
+        std::size_t count = 0;
+        for (const ObjectDesc* at = &desc; at && count < levels.size(); at = at->placed ? &at->placed->root : nullptr)
+            levels[count++] = at;
+        std::reverse(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(count));
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            for (const auto& component : levels[i]->components) {
+                Component& added = object->AddComponent(component.type->create());
+                added.SetEnabled(component.enabled);
+            }
+            built.push_back({levels[i], raw, ownRoot, ownVirtual, first});
+            first += levels[i]->components.size();
         }
-        built.push_back({&desc, raw, ownRoot, ownVirtual});
-        for (const auto& child : desc.children) object->AppendChild(self(child, ownRoot, ownVirtual, self));
+        for (std::size_t i = 0; i < count; ++i)
+            for (const auto& child : levels[i]->children) object->AppendChild(self(child, ownRoot, ownVirtual, self));
         return object;
     };
 
@@ -249,7 +396,7 @@ std::vector<std::unique_ptr<GameObject>> TemplateBuilder::Build(const Template& 
                     const FieldInfo* field = componentDesc.type->FindField(it.key());
                     if (!field || field->isReference != references) continue;
                     try {
-                        field->read(*components[i], it.value(), context);
+                        field->read(*components[entry.firstComponent + i], it.value(), context);
                     } catch (const std::exception& error) {
                         Log::Error("{}: object '{}': {}.{}: {}", source.path, entry.object->Path(),
                                    componentDesc.type->name, it.key(), error.what());

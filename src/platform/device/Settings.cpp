@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/assets/Resources.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
@@ -115,8 +116,11 @@ Settings Settings::Load(const std::filesystem::path& assetRoot, const std::files
     const std::pair<const std::filesystem::path&, bool> layers[] = {{assetRoot, true}, {dataDir, false}};
     for (const auto& [folder, mayChangeStoreKey] : layers) {
         if (folder.empty()) continue;
-        std::filesystem::path file = folder / "settings.json";
-        if (auto text = ReadFile(file)) settings.Merge(*text, file.string(), mayChangeStoreKey);
+        // The asset folder's copy stays inside it like every other asset; a link out of it is refused.
+        std::optional<std::filesystem::path> file = folder / "settings.json";
+        if (mayChangeStoreKey) file = Resources::ResolveIn(folder, "settings", {".json"});
+        if (!file) continue;
+        if (auto text = ReadFile(*file)) settings.Merge(*text, file->string(), mayChangeStoreKey);
     }
     return settings;
 }

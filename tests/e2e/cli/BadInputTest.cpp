@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -65,6 +66,12 @@ TEST(CommandLine, EveryMistakeGetsAPlainAnswerAndExitCodeTwo) {
     Game game;
     const std::string folder = game.dir.Write("scripts/keep", "").parent_path().string();
     const std::string outOfOrder = game.dir.Write("late.txt", "10 down 540 960\n4 up\n").string();
+    const std::string marked = game.dir.Write("marked.txt", "\xEF\xBB\xBF" "2 down 540 960\n3 up\n").string();
+    const std::string longLine = game.dir.Write("long.txt", "2 down 540 960" + std::string(70000, ' ') + "\n").string();
+    const std::string huge = game.dir.Write("huge.txt", "2 up\n").string();
+    std::filesystem::resize_file(huge, (128u << 20) + 1);  // sparse: nothing is written
+    const std::string fifo = (game.dir.path() / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const BadLine lines[] = {
         {"--headless --max-frames -4", 2, "diskrider: --max-frames: must be 0 or more, and -4 is not"},
         {"--headless --max-frames many", 2, "--max-frames: takes a whole number (0 or more), and \"many\" is not one"},
@@ -90,6 +97,40 @@ TEST(CommandLine, EveryMistakeGetsAPlainAnswerAndExitCodeTwo) {
         {"--headless --scene Nowhere", 2, "--scene Nowhere: there is no such scene in"},
         {"--headless --scene Nowhere", 2, "the scenes are MainScene"},
         {"--headless --bogus", 2, "The following argument was not expected: --bogus"},
+        // Numbers are checked against what their type and the game hold before anything uses them.
+        {"--headless --clock-start 9999-12-31T23:59:59Z", 2,
+         "--clock-start: must be in the years 1678 to 2261, which the clock holds, and 9999-12-31T23:59:59Z is not"},
+        {"--headless --clock-start 0000-01-01T00:00:00Z", 2, "must be in the years 1678 to 2261"},
+        {"--headless --clock-start 1677-09-21T00:12:43Z", 2, "must be in the years 1678 to 2261"},
+        {"--headless --clock-start 2262-01-01T00:00:00Z", 2, "must be in the years 1678 to 2261"},
+        {"--headless --bot --bot-skill nan", 2, "--bot-skill: must be a number from 0 to 1, and nan is not"},
+        {"--headless --bot --bot-skill -nan", 2, "--bot-skill: must be a number from 0 to 1, and -nan is not"},
+        {"--headless --bot --bot-skill inf", 2, "--bot-skill: must be a number from 0 to 1, and inf is not"},
+        {"--headless --bot --bot-skill -infinity", 2, "must be a number from 0 to 1, and -infinity is not"},
+        {"--headless --bot --bot-skill 1e999", 2, "--bot-skill: must be a number from 0 to 1, and 1e999 is not"},
+        {"--headless --bot --bot-skill 1.5", 2, "--bot-skill: must be a number from 0 to 1, and 1.5 is not"},
+        {"--headless --bot --bot-skill half", 2, "--bot-skill: takes a number from 0 to 1, and \"half\" is not one"},
+        {"--screenshot shot.png --frames 99999999999999999999", 2,
+         "--frames: must be 1 or more, and 99999999999999999999 is too large (the largest is 2147483647)"},
+        {"--headless --max-frames 2147483648", 2, "is too large (the largest is 2147483647)"},
+        {"--headless --max-frames -99999999999999999999", 2, "--max-frames: must be 0 or more, and -99999999999999999999 is not"},
+        {"--headless --seed 99999999999999999999999", 2,
+         "--seed: takes a whole number from 0 to 18446744073709551615, and 99999999999999999999999 is too large"},
+        {"--headless --pref POWER_LEVEL=99999999999999999999", 2,
+         "POWER_LEVEL must be from 1 to 999, and 99999999999999999999 is too large (the largest is 999)"},
+        {"--headless --pref CURRENT_MONEY=99999999999999999999", 2, "is too large (the largest is"},
+        {"--headless --size 99999999999x100", 2, "'99999999999x100' is too large: each side is at most 8192"},
+        {"--headless --size 100x9000", 2, "'100x9000' is too large: each side is at most 8192"},
+        // Scripts: only a plain file of a sane size, read whatever editor wrote it.
+        {"--headless --script /dev/zero", 2,
+         "--script /dev/zero is not a regular file (a device or a FIFO); give a script file"},
+        {"--headless --script " + fifo, 2, "--script " + fifo + " is not a regular file"},
+        {"--headless --script " + huge, 2,
+         "the script " + huge + " holds 134217729 bytes, more than the 134217728 a script may hold"},
+        {"--headless --script " + longLine, 2,
+         "script line 1 is 70014 bytes long, more than the 65536 a line may be"},
+        {"--headless --max-frames 5 --script " + marked, 0, ""},
+        {"--headless --max-frames 1 --clock-start 2261-12-31T23:59:59Z --bot-skill 0.25", 0, ""},
         // Sound lines: counters have no upper bound, languages any letter case.
         {"--headless --max-frames 1 --pref LEVEL_COUNT=100000 --pref PLAY_COUNT=2147483647", 0, ""},
         {"--headless --max-frames 1 --language jApAnEsE --pref IS_FIRST_PLAY=false", 0, ""},
@@ -211,6 +252,25 @@ TEST(BrokenContent, AStageThatCannotLoadIsNamedAndTheGameGoesOn) {
          [](const TempDir& d) { std::filesystem::remove_all(d.path() / "assets/Stage"); },
          {},
          "stage 'Stage/Stage_1' cannot be loaded; with no stage to run on, the run ends at once, as lost",
+         "lost"},
+        // Past a limit, the stage that places the template fails as a whole, and so does the fallback.
+        {"a coin that places itself twice",
+         [](const TempDir& d) {
+             d.Write("assets/Prefabs/Coin.json",
+                     R"({"name": "Coin", "children": [{"template": "Prefabs/Coin"}, {"template": "Prefabs/Coin"}]})");
+         },
+         {"--pref", "LEVEL_COUNT=2"},
+         "Stage/Stage_2: 'Prefabs/Coin' places itself (Stage/Stage_2 > Prefabs/Coin > Prefabs/Coin)",
+         "lost"},
+        {"a coin whose children nest 11,400 deep",
+         [](const TempDir& d) {
+             std::string text;
+             for (int i = 0; i < 11400; ++i) text += R"({"name": "Coin", "children": [)";
+             for (int i = 0; i < 11400; ++i) text += "]}";
+             d.Write("assets/Prefabs/Coin.json", text);
+         },
+         {},
+         "Stage/Stage_1: 'Prefabs/Coin' nests arrays and objects more than 512 deep (the limit)",
          "lost"},
     };
     for (const BrokenStage& c : cases) {

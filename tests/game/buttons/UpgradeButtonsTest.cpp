@@ -8,6 +8,9 @@
 #include "Util/Datas.h"
 #include "Util/NumberFormat.h"
 #include "game/buttons/ButtonWorld.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -65,6 +68,60 @@ INSTANTIATE_TEST_SUITE_P(
                       PurchaseCase{"LastLevel", kSpeed, "HP_LEVEL", 998, 999999999, "", false},
                       PurchaseCase{"NothingBeyond", kPower, "POWER_LEVEL", 999, 999999999, "max", false}),
     [](const ::testing::TestParamInfo<PurchaseCase>& info) { return std::string(info.param.name); });
+
+// A price table that did not load: every upgrade button shows disabled, no click buys or grants a
+// level, the money and the stored levels stay as they were, and one line says why.
+TEST(UpgradeButtons, WithoutAUsablePriceTableNothingIsBoughtOrGrantedAndTheLevelsStay) {
+    struct Case {
+        const char* what;
+        const char* table;  // nullptr: no file
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a price below zero", "LEVEL,REQUIRED_MONEY,POWER,HP,REWARD,OFFLINE_REWARD,ENEMY_POWER,ENEMY_HP\n"
+                               "1,30,10,100,0,1,0,0\n2,-5,24,222,0,1.25,0,0\n",
+         "MasterData/parameter.csv line 3, column 2 (REQUIRED_MONEY): \"-5\" is negative"},
+        {"no table", nullptr, "MasterData/parameter: the table is missing or empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // The table is read once per process: it is read here, from a folder of its own, first.
+            TempDir tables;
+            if (c.table) tables.Write("MasterData/parameter.csv", c.table);
+            const auto previous = platform::Resources::Root();
+            platform::Resources::SetRoot(tables.path());
+            Datas::ResetCachesForTests();
+            platform::Log::CaptureForTests(true);
+            platform::Log::ClearCaptured();
+            EXPECT_FALSE(Datas::ParameterTableUsable());
+            bool said = false;
+            for (const auto& line : platform::Log::Captured())
+                said = said || (line.find(c.logged) != std::string::npos &&
+                                line.find("the upgrades are shown disabled") != std::string::npos);
+            EXPECT_TRUE(said);
+            platform::Log::CaptureForTests(false);
+            platform::Resources::SetRoot(previous);
+        }
+        ButtonWorld world({"CURRENT_MONEY=100", "POWER_LEVEL=2", "HP_LEVEL=3"});
+        for (const char* button : {kPower, kSpeed, kEarning}) {
+            EXPECT_EQ(world.SpriteOf(button), "Images/button_negative") << button;
+            EXPECT_EQ(world.TextOf(std::string(button) + "/text_cost"), "-") << button;
+            for (int i = 0; i < 3; ++i) world.Click(button);
+        }
+        world.Click(std::string(kCanvas) + "power/button_upgrade_video_power");
+        EXPECT_EQ(Stored("CURRENT_MONEY"), "100");
+        EXPECT_EQ(Stored("POWER_LEVEL"), "2");
+        EXPECT_EQ(Stored("HP_LEVEL"), "3");
+        EXPECT_EQ(Stored("EARNING_LEVEL"), "1");
+        EXPECT_EQ(world.Count("upgrade"), 0);
+        EXPECT_EQ(world.Count("upgrade_refused"), 9);
+        EXPECT_GE(world.Index("upgrade_refused", {{"reason", "table"}, {"level", 2}}), 0);
+        EXPECT_GE(world.Index("video_grant", {{"granted", false}}), 0);
+        EXPECT_TRUE(world.Object(std::string(kCanvas) + "power/button_upgrade_video_power").ActiveSelf());
+        Datas::ResetCachesForTests();
+    }
+}
 
 TEST(UpgradeButtons, TheSpeedButtonRaisesHpNotSpeedAndShowsTheNewHp) {
     ButtonWorld world({"CURRENT_MONEY=500"});

@@ -32,14 +32,21 @@ TEST_F(BrokenFiles, EachSaysWhichFileAndWhereOnceAndTheReaderGoesOn) {
          "{\"name\": \"Gate\",, \"tag\": \"Gate\"}",
          [] { EXPECT_EQ(platform::Resources::LoadTemplate("Prefabs/Gate"), nullptr); },
          {"Prefabs/Gate: not valid JSON at line 1, column 17 of "}},
+        {"a number past what a double holds",
+         "Prefabs/Gate.json",
+         "{\n  \"name\": \"Gate\",\n  \"transform\": {\"position\": [0, 1e400, 0]}\n}\n",
+         [] { EXPECT_EQ(platform::Resources::LoadTemplate("Prefabs/Gate"), nullptr); },
+         {"Prefabs/Gate: not valid JSON at line 3, column 33 of ", "Prefabs/Gate.json",
+          "number overflow parsing '1e400'"}},
         {"a table cut short",
          "MasterData/parameter.csv",
          "LEVEL,REQUIRED_MONEY,POWER,HP,REWARD,OFFLINE_REWARD,ENEMY_POWER,ENEMY_HP\n1,30,10,100,0,1,0,0\n2,80",
          [] {
-             EXPECT_EQ(Datas::GetCost(1), 30);
-             EXPECT_EQ(Datas::GetPower(1), 0);
+             EXPECT_EQ(Datas::GetCost(1), 0);
+             EXPECT_FALSE(Datas::IsOverCost(1000, 1));
          },
-         {"MasterData/parameter", "row 2 has no column POWER (2 fields)"}},
+         {"MasterData/parameter.csv line 3, column 3 (POWER): missing (the line has 2 fields)",
+          "the upgrades are shown disabled"}},
         {"an empty table",
          "MasterData/parameter.csv",
          "\n\n",
@@ -48,7 +55,7 @@ TEST_F(BrokenFiles, EachSaysWhichFileAndWhereOnceAndTheReaderGoesOn) {
              EXPECT_EQ(Datas::GetHp(4), 0);
              EXPECT_EQ(Datas::GetOfflineReward(2), 0.0);
          },
-         {"MasterData/parameter: the table is missing or empty", "row 1 (column REQUIRED_MONEY)"}},
+         {"MasterData/parameter: the table is missing or empty", "every value read from it is 0"}},
         {"a localization table with a bad heading",
          "Localize.tsv",
          "Keys\tja\ten\nhello\tこんにちは\tHello\n",

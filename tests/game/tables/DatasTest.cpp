@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -103,62 +105,94 @@ TEST_F(DatasLookup, ThousandsSeparatorsInQuotesAreRead) {
     EXPECT_DOUBLE_EQ(Datas::GetOfflineReward(1), 0.5);
 }
 
-// Whatever is wrong with the content, the lookup logs one error naming the table, the row and the
-// column, and the game goes on with 0.
-TEST_F(DatasLookup, MissingOrBrokenContentLogsOneErrorAndYieldsZero) {
-    WriteAsset("MasterData/parameter.csv",
-               "title\n1,abc,5,7,0,x,0,0\n2,2147483648,9\n3,-12, +8 ,\t9\t,0,1e400,0,0\n4\n");
+// A table with a fault is refused as it loads, with one line naming the file, the line and the column:
+// every value read from it is 0 and nothing is affordable, whatever the money.
+TEST_F(DatasLookup, ABrokenTableIsRefusedAsItLoadsWithOneLineNamingFileLineAndColumn) {
+    const std::string heading = "LEVEL,REQUIRED_MONEY,POWER,HP,REWARD,OFFLINE_REWARD,ENEMY_POWER,ENEMY_HP\n";
     struct Case {
         const char* what;
-        int (*lookup)();
-        int expected;
-        std::vector<std::string> words;
+        const char* file;
+        std::string text;
+        std::string words;
     };
     const Case cases[] = {
-        {"not a number",
-         [] { return Datas::GetCost(1); },
-         0,
-         {"MasterData/parameter", "row 1", "REQUIRED_MONEY"}},
-        {"out of 32-bit range",
-         [] { return Datas::GetCost(2); },
-         0,
-         {"row 2", "REQUIRED_MONEY", "2147483648"}},
-        {"short row", [] { return Datas::GetHp(1); }, 0, {"row 2", "HP", "3 fields"}},
-        {"row beyond the table", [] { return Datas::GetCost(7); }, 0, {"row 7", "REQUIRED_MONEY"}},
-        {"negative level", [] { return Datas::GetCost(-1); }, 0, {"row -1", "REQUIRED_MONEY"}},
-        {"signed with blanks", [] { return Datas::GetPower(2); }, 8, {}},
-        {"negative value", [] { return Datas::GetCost(3); }, -12, {}},
-        {"blanks around digits", [] { return Datas::GetHp(2); }, 9, {}},
+        {"a negative price", "parameter", heading + "1,30,10,100,0,1,0,0\n2,-5,24,222,0,1.25,0,0\n",
+         "MasterData/parameter.csv line 3, column 2 (REQUIRED_MONEY): \"-5\" is negative"},
+        {"a price of 0", "parameter", heading + "1,0,10,100,0,1,0,0\n",
+         "line 2, column 2 (REQUIRED_MONEY): the price 0 is not 1 or more"},
+        {"a price that is not a number", "parameter", heading + "1,abc,10,100,0,1,0,0\n",
+         "line 2, column 2 (REQUIRED_MONEY): \"abc\" is not a 32-bit whole number"},
+        {"a price past 32 bits", "parameter", heading + "1,2147483648,10,100,0,1,0,0\n",
+         "line 2, column 2 (REQUIRED_MONEY): \"2147483648\" is not a 32-bit whole number"},
+        {"a negative rate", "parameter", heading + "1,30,10,100,0,-0.5,0,0\n",
+         "line 2, column 6 (OFFLINE_REWARD): \"-0.5\" is negative"},
+        {"a rate past what a double holds", "parameter", heading + "1,30,10,100,0,1e400,0,0\n",
+         "line 2, column 6 (OFFLINE_REWARD): \"1e400\" is not a decimal number"},
+        {"a level left out", "parameter", heading + "1,30,10,100,0,1,0,0\n3,80,24,222,0,1.25,0,0\n",
+         "line 3, column 1 (LEVEL): level 3 where level 2 belongs"},
+        {"an empty line between levels", "parameter", heading + "1,30,10,100,0,1,0,0\n\n2,80,24,222,0,1.25,0,0\n",
+         "line 3, column 1 (LEVEL): an empty line where level 2 belongs"},
+        {"a line cut short", "parameter", heading + "1,30,10,100,0,1,0,0\n2,80",
+         "line 3, column 3 (POWER): missing (the line has 2 fields)"},
+        {"no table at all", "parameter", "", "MasterData/parameter: the table is missing or empty"},
+        {"a negative enemy value", "enemy_parameter", "0,0,0,0,20,0,8,120\n1,0,0,0,25,0,-18,285\n",
+         "MasterData/enemy_parameter.csv line 2, column 7 (ENEMY_POWER): \"-18\" is negative"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTables();
+        if (!c.text.empty()) WriteAsset(std::string("MasterData/") + c.file + ".csv", c.text);
+        else std::filesystem::remove(platform::Resources::Root() / "MasterData" / (std::string(c.file) + ".csv"));
+        Datas::ResetCachesForTests();
         platform::Log::ClearCaptured();
-        EXPECT_EQ(c.lookup(), c.expected) << c.what;
-        if (c.words.empty()) {
-            EXPECT_TRUE(platform::Log::Captured().empty()) << c.what;
+        if (std::string(c.file) == "parameter") {
+            EXPECT_FALSE(Datas::ParameterTableUsable());
+            EXPECT_FALSE(Datas::IsOverCost(std::numeric_limits<std::int64_t>::max(), 1));
+            EXPECT_FALSE(Datas::IsOverCost(std::numeric_limits<std::int64_t>::max(), 2));
+            EXPECT_EQ(Datas::GetCost(1), 0);
+            EXPECT_EQ(Datas::GetPower(1), 0);
+            EXPECT_EQ(Datas::GetOfflineReward(1), 0.0);
+            EXPECT_EQ(Datas::GetEnemyHp(4), 7004) << "the other table stays usable";
         } else {
-            EXPECT_EQ(platform::Log::Captured().size(), 1u) << c.what;
-            EXPECT_TRUE(Logged(c.words)) << c.what;
+            EXPECT_EQ(Datas::GetEnemyPower(0), 0);
+            EXPECT_EQ(Datas::GetEnemyHp(1), 0);
+            EXPECT_TRUE(Datas::ParameterTableUsable());
+            EXPECT_EQ(Datas::GetCost(2), 1002);
         }
+        EXPECT_TRUE(Logged({c.words})) << (platform::Log::Captured().empty() ? "" : platform::Log::Captured().back());
+        // One line for the fault (and the loader's own for a missing file); lookups add nothing.
+        const auto faultLines = std::count_if(platform::Log::Captured().begin(), platform::Log::Captured().end(),
+                                              [](const std::string& line) { return line.find("MasterData/") != std::string::npos &&
+                                                                                   line.find("was not found") == std::string::npos; });
+        EXPECT_EQ(faultLines, 1);
     }
-    platform::Log::ClearCaptured();
-    EXPECT_EQ(Datas::GetOfflineReward(1), 0.0);
-    EXPECT_TRUE(Logged({"row 1", "OFFLINE_REWARD"}));
-    EXPECT_EQ(Datas::GetOfflineReward(3), 0.0);  // 1e400 is not a finite number
-    EXPECT_TRUE(Logged({"row 3", "OFFLINE_REWARD"}));
 }
 
-TEST_F(DatasLookup, MissingTableLogsTheTableRowAndColumnAndYieldsZero) {
+TEST_F(DatasLookup, AMissingTableIsLookedForOnce) {
     EXPECT_EQ(Datas::GetCost(1), 0);
-    EXPECT_TRUE(Logged({"MasterData/parameter", "row 1", "REQUIRED_MONEY"}));
-    platform::Log::ClearCaptured();
-    EXPECT_EQ(Datas::GetEnemyHp(4), 0);
-    EXPECT_TRUE(Logged({"MasterData/enemy_parameter", "row 4", "ENEMY_HP"}));
-    // The table is looked for once, and said to be missing once: later lookups add nothing.
     WriteTables();
     platform::Log::ClearCaptured();
     EXPECT_EQ(Datas::GetCost(1), 0);
     EXPECT_EQ(Datas::GetPower(5), 0);
+    EXPECT_FALSE(Datas::IsOverCost(std::numeric_limits<std::int64_t>::max(), 1));
     EXPECT_TRUE(platform::Log::Captured().empty());
+}
+
+// A sound table takes signs and blanks around its numbers and quoted thousands; past its last line a
+// lookup logs the row and column, yields 0 and buys nothing.
+TEST_F(DatasLookup, ASoundTableReadsLenientlyAndALevelPastItsEndIsNeverAffordable) {
+    WriteAsset("MasterData/parameter.csv", "title\n1, +30 ,\t9\t,\"1,200\",0,0.5,0,0\n2,80,24,222,0,1.25,0,0\n\n\n");
+    EXPECT_TRUE(Datas::ParameterTableUsable());
+    EXPECT_EQ(Datas::GetCost(1), 30);
+    EXPECT_EQ(Datas::GetCost(2), 80);
+    EXPECT_EQ(Datas::GetPower(0), 9);
+    EXPECT_TRUE(Datas::IsOverCost(30, 1));
+    EXPECT_TRUE(platform::Log::Captured().empty());
+    EXPECT_FALSE(Datas::IsOverCost(std::numeric_limits<std::int64_t>::max(), 7));
+    EXPECT_TRUE(Logged({"MasterData/parameter", "row 7", "REQUIRED_MONEY"}));
+    platform::Log::ClearCaptured();
+    EXPECT_FALSE(Datas::IsOverCost(std::numeric_limits<std::int64_t>::max(), -1));
+    EXPECT_TRUE(Logged({"row -1", "REQUIRED_MONEY"}));
 }
 
 TEST(DatasParse, IntegersAndDecimals) {

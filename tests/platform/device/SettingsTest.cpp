@@ -74,3 +74,40 @@ TEST_F(SettingsFiles, AFileThatIsNotJsonIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// The asset folder's settings file is found like every other asset: a link that stays inside the
+// folder is read, one that leads out of it is refused with one line and the built-in values stay.
+TEST_F(SettingsFiles, TheAssetFolderCopyIsReadOnlyFromInsideTheFolder) {
+    TempDir outside;
+    const auto stranger = outside.Write("settings.json", R"({"productName": "From Outside"})");
+    const auto inside = assets.Write("Config/settings.json", R"({"productName": "From Inside"})");
+    struct Case {
+        const char* what;
+        std::filesystem::path target;
+        const char* productName;
+        const char* logged;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"a link out of the asset folder", stranger, "Disk Rider",
+         "resource path 'settings' is refused: it leads outside the asset root"},
+        {"a link to another file of the asset folder", inside, "From Inside", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(assets.path() / "settings.json");
+        std::filesystem::create_symlink(c.target, assets.path() / "settings.json");
+        platform::Log::ClearCaptured();
+        const Settings s = Settings::Load(assets.path(), {});
+        EXPECT_EQ(s.productName, c.productName);
+        if (c.logged) {
+            ASSERT_EQ(platform::Log::Captured().size(), 1u);
+            EXPECT_NE(platform::Log::Captured()[0].find(c.logged), std::string::npos) << platform::Log::Captured()[0];
+        } else {
+            EXPECT_TRUE(platform::Log::Captured().empty());
+        }
+    }
+}
+
+}  // namespace

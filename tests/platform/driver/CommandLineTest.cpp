@@ -15,10 +15,14 @@ TEST(UtcTime, ReadsOnlyTheOneShape) {
     EXPECT_EQ(ParseUtcTime("2024-02-29T23:59:58Z"),
               sys_days{year{2024} / 2 / 29} + hours{23} + minutes{59} + seconds{58});
     EXPECT_EQ(ParseUtcTime("1970-01-01T00:00:00Z"), system_clock::time_point{});
+    // The first and last whole years the clock's nanoseconds hold; outside them the clock would wrap.
+    EXPECT_EQ(ParseUtcTime("1678-01-01T00:00:00Z"), sys_days{year{1678} / 1 / 1});
+    EXPECT_EQ(ParseUtcTime("2261-12-31T23:59:59Z"), sys_days{year{2261} / 12 / 31} + hours{23} + minutes{59} + seconds{59});
     for (const char* bad :
          {"", "2024-02-29T23:59:58", "2024-02-29 23:59:58Z", "2023-02-29T00:00:00Z", "2024-13-01T00:00:00Z",
           "2024-01-01T24:00:00Z", "2024-01-01T00:60:00Z", "2024-01-01T00:00:60Z", "2024-1-01T00:00:00Z",
-          "+024-01-01T00:00:00Z", "2024-01-01T00:00:00Z "})
+          "+024-01-01T00:00:00Z", "2024-01-01T00:00:00Z ", "1677-12-31T23:59:59Z", "2262-01-01T00:00:00Z",
+          "0000-01-01T00:00:00Z", "9999-12-31T23:59:59Z"})
         EXPECT_FALSE(ParseUtcTime(bad)) << bad;
 }
 
