@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,7 @@ TEST(VideoUpgrade, WithAnAdvertReadyGrantsOnlyWhenTheRewardArrives) {
     EXPECT_TRUE(Provider().IsReady(AdManager::rewardedAdUnitId_iOS));
 }
 
-TEST(VideoUpgrade, AnAdvertClosedBeforeItsRewardGrantsNothing) {
+TEST(VideoUpgrade, AnAdvertClosedWithoutItsRewardGrantsNothing) {
     AdWorld world;
     AdWorld::Ads("ready");
     world.ClickAndPump(kVideoPower);
@@ -104,6 +105,136 @@ TEST(VideoUpgrade, AnAdvertClosedBeforeItsRewardGrantsNothing) {
     EXPECT_EQ(world.Player().LevelPower(), 1);
     EXPECT_TRUE(world.Active(kVideoPower)) << "the offer stays";
     EXPECT_FALSE(world.Logged("video_grant"));
+}
+
+// Mediation SDKs promise no order of the reward and the close: a watched advert pays out once either way.
+TEST(VideoUpgrade, TheRewardGrantsOnceWhetherItComesBeforeOrAfterTheClose) {
+    struct Case {
+        std::vector<std::string> words;  // after the click, with an advert ready
+        int levelPower;
+    };
+    for (const Case& c : std::vector<Case>{{{"reward", "close"}, 2},
+                                           {{"close", "reward"}, 2},
+                                           {{"close"}, 1},
+                                           {{"reward", "reward", "close"}, 2},
+                                           {{"reward", "close", "reward"}, 2},
+                                           {{"close", "reward", "reward"}, 2}}) {
+        std::string order;
+        for (const std::string& word : c.words) order += " " + word;
+        SCOPED_TRACE("ads" + order);
+        AdWorld world;
+        AdWorld::Ads("ready");
+        world.ClickAndPump(kVideoPower);
+        for (const std::string& word : c.words) AdWorld::Ads(word);
+        EXPECT_EQ(world.Player().LevelPower(), c.levelPower);
+        EXPECT_EQ(world.Count("video_grant"), c.levelPower - 1);
+        EXPECT_FALSE(AdManager::IsAdvertShowing());
+        EXPECT_EQ(AdManager::Instance()->PendingGrant(), c.levelPower == 1 ? "ButtonUpgradeVideoPower" : "")
+            << "a closed advert's grant waits for its reward; a reward spends it";
+        EXPECT_EQ(world.Object(kTop + "power").FindChild("button_upgrade_video_power")->ActiveSelf(),
+                  c.levelPower == 1)
+            << "a granted offer is used up";
+    }
+}
+
+// A late reward belongs to the advert closed last, and only while its button's scene is there.
+TEST(VideoUpgrade, ALateRewardGoesToNoOtherAdvertAndNoLaterScene) {
+    {
+        AdWorld world;
+        AdWorld::Ads("ready");
+        world.ClickAndPump(kVideoPower);
+        AdWorld::Ads("close");
+        world.ClickAndPump(kVideoSpeed);  // the next advert was loaded on the close
+        EXPECT_EQ(Provider().ShowRequests(), 2);
+        AdWorld::Ads("reward");
+        EXPECT_EQ(world.Player().LevelHp(), 2) << "the advert on screen takes the reward";
+        EXPECT_EQ(world.Player().LevelPower(), 1);
+    }
+    {
+        AdWorld world;
+        AdWorld::Ads("ready");
+        world.ClickAndPump(kVideoPower);
+        AdWorld::Ads("close");
+        world.PlayUntilResult();
+        world.Collect(kResultCollect);
+        AdWorld::Pump();
+        ASSERT_TRUE(world.Active(kVideoPower)) << "the next scene offers its own video power button";
+        platform::Log::CaptureForTests(true);
+        platform::Log::ClearCaptured();
+        AdWorld::Ads("reward");
+        const std::vector<std::string> lines = platform::Log::Captured();
+        platform::Log::CaptureForTests(false);
+        EXPECT_EQ(world.Player().LevelPower(), 1);
+        EXPECT_FALSE(world.Logged("video_grant"));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("after its scene was gone"), std::string::npos) << lines[0];
+    }
+}
+
+// Every video button gets its own reward through the advert, with what its grant brings alone.
+TEST(VideoButtons, EachRewardReachesItsOwnButton) {
+    struct Case {
+        const char* button;
+        std::string path;
+        std::vector<std::string> prefs;
+        std::function<void(AdWorld&)> before;  // brings the button on screen
+        std::function<void(AdWorld&)> check;
+        std::vector<std::int64_t> vibrations;
+    };
+    const auto none = [](AdWorld&) {};
+    const std::vector<std::string> upgradePrefs{"IS_FIRST_PLAY=False"};
+    const std::vector<Case> cases{
+        {"ButtonUpgradeVideoPower", kVideoPower, upgradePrefs, none,
+         [](AdWorld& w) { EXPECT_EQ(w.Player().LevelPower(), 2); }, {25}},
+        {"ButtonUpgradeVideoSpeed", kVideoSpeed, upgradePrefs, none,
+         [](AdWorld& w) {
+             EXPECT_EQ(w.Player().LevelHp(), 2);
+             EXPECT_EQ(w.Player().LevelPower(), 1);
+             EXPECT_EQ(w.TextOf(kTop + "current_player_hp"), std::to_string(w.Player().GetHpRate()));
+         },
+         {25}},
+        {"ButtonUpgradeVideoEarning", kVideoEarning, upgradePrefs, none,
+         [](AdWorld& w) { EXPECT_EQ(w.Player().LevelEarning(), 2); }, {25}},
+        {"ButtonVideoCollect", kResultVideo, {},
+         [](AdWorld& w) {
+             w.Tap();
+             w.FinishRunEarning(120);
+         },
+         [](AdWorld& w) {
+             w.Frames(2);
+             EXPECT_EQ(w.Money(), 600);
+         },
+         {}},
+        {"ButtonVideResumeCollect", kResumeVideo, kReturningPlayer, [](AdWorld& w) { w.Away(minutes(40)); },
+         [](AdWorld& w) {
+             EXPECT_EQ(w.Money(), 120);
+             EXPECT_EQ(w.Dialogs().OpenDialogIds(), std::vector<DialogId>{DialogId::TopDialog});
+         },
+         {}},
+    };
+    const char* tutorialFlags[] = {"IS_FIRST_PLAY", "IS_SECOND_PLAY", "IS_FIRST_LEVELUP_POWER"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        AdWorld world(c.prefs);
+        world.SetVibrationSupport(true);
+        c.before(world);
+        std::vector<std::string> flags;
+        for (const char* flag : tutorialFlags) flags.push_back(EconomyWorld::Stored(flag));
+        AdWorld::Ads("ready");
+        world.ClickAndPump(c.path);
+        ASSERT_EQ(Provider().ShowRequests(), 1);
+        const std::int64_t money = world.Money();
+        AdWorld::Ads("reward");
+        AdWorld::Ads("close");
+        EXPECT_GE(world.Index("video_grant", {{"button", c.button}, {"via", "advert"}, {"granted", true}}), 0);
+        EXPECT_EQ(world.Count("video_grant"), 1);
+        c.check(world);
+        if (c.vibrations.empty()) continue;  // the collect buttons: their own rules are tested with them
+        EXPECT_EQ(world.Money(), money) << "an upgrade by video costs nothing";
+        EXPECT_EQ(world.Vibrations(), c.vibrations);
+        for (std::size_t i = 0; i < flags.size(); ++i)
+            EXPECT_EQ(EconomyWorld::Stored(tutorialFlags[i]), flags[i]) << "no tutorial flag moves: " << tutorialFlags[i];
+    }
 }
 
 TEST(VideoUpgrade, WhileAnAdvertShowsOtherVideoButtonsIgnorePressesAndTheRewardKeepsItsButton) {
@@ -173,6 +304,29 @@ TEST(Adverts, AfterThreeReloadsOneRewardGrantsOneLevelThroughOneSetOfHandlers) {
     AdWorld::Ads("close");
     EXPECT_EQ(world.Player().LevelPower(), 2);
     EXPECT_EQ(world.Count("video_grant"), 1);
+}
+
+// An advert that cannot be put on screen is no advert showing: the buttons act again and the next one
+// is asked for.
+TEST(Adverts, AFailedDisplayEndsTheShowingAndAsksForTheNextAdvert) {
+    AdWorld world;
+    AdWorld::Ads("ready");
+    AdWorld::Ads("none");  // the loaded advert expires
+    AdManager::Instance()->ShowRewardedAd("ButtonUpgradeVideoPower");  // nothing to show: it fails
+    ASSERT_TRUE(AdManager::IsAdvertShowing());
+    const int loads = world.Loads();
+    AdWorld::Pump();
+    EXPECT_GE(world.Index("advert_event", {{"name", "display_failed"}}), 0);
+    EXPECT_FALSE(AdManager::IsAdvertShowing());
+    EXPECT_EQ(world.Loads(), loads + 1);
+    AdManager::Instance()->OnRewardedAdReceivedRewardEvent({});
+    EXPECT_EQ(world.Player().LevelPower(), 1) << "the failed advert's grant is gone";
+
+    AdWorld::Ads("ready");  // the load asked for after the failure completes
+    world.ClickAndPump(kVideoSpeed);
+    EXPECT_EQ(Provider().ShowRequests(), 2) << "the video buttons act again";
+    AdWorld::Ads("reward");
+    EXPECT_EQ(world.Player().LevelHp(), 2);
 }
 
 TEST(Adverts, ARewardWithNoVideoButtonWaitingGrantsNothing) {

@@ -206,6 +206,8 @@ TEST_F(ScriptedAdverts, EventsWaitForDeliveryBetweenFrames) {
 }
 
 TEST_F(ScriptedAdverts, AWatchedAdvertRewardsAndCloses) {
+    EXPECT_NE(Run("ads", {"reward"}), "") << "nothing has been shown yet";
+    EXPECT_NE(Run("ads", {"close"}), "");
     Run("ads", {"ready"});
     Device::Adverts().Load(unit);
     Device::Adverts().Show(unit);
@@ -213,7 +215,22 @@ TEST_F(ScriptedAdverts, AWatchedAdvertRewardsAndCloses) {
     EXPECT_EQ(Run("ads", {"reward"}), "");
     EXPECT_EQ(Run("ads", {"close"}), "");
     EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "displayed", "received_reward", "hidden"}));
-    EXPECT_NE(Run("ads", {"reward"}), "") << "nothing is being shown any more";
+    EXPECT_NE(Run("ads", {"close"}), "") << "nothing is being shown any more";
+}
+
+// The SDK may report the reward after the close: the script can say so, for the advert closed last only.
+TEST_F(ScriptedAdverts, ARewardAfterTheCloseBelongsToTheAdvertJustClosed) {
+    Run("ads", {"ready"});
+    Device::Adverts().Load(unit);
+    Device::Adverts().Show(unit);
+    EXPECT_EQ(Run("ads", {"close"}), "");
+    EXPECT_EQ(Run("ads", {"reward"}), "") << "the late reward of the advert just closed";
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "displayed", "hidden", "received_reward"}));
+    Run("ads", {"none"});
+    Device::Adverts().Show(unit);  // nothing loaded: the display fails
+    PumpDeviceEvents();
+    EXPECT_EQ(seen.back(), "display_failed");
+    EXPECT_NE(Run("ads", {"reward"}), "") << "another advert was asked for since the close";
 }
 
 TEST_F(ScriptedAdverts, PendingLoadsEndWhenTheScriptDecides) {
