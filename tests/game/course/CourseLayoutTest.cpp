@@ -162,6 +162,34 @@ TEST_F(CourseLayout, CheckpointsCycleThroughTheSevenAreasThenStayOnTheSecond) {
     EXPECT_GE(world->Index("course_checkpoint", {{"number", 3}}), 0);
 }
 
+// Past the seventh the areas repeat, but a checkpoint keeps its own number: deleting base c finds it.
+TEST_F(CourseLayout, LaterCheckpointsAreNamedAfterTheirNumberAndGoWithTheirBase) {
+    Start();
+    Course().CreateSection(8);  // checkpoints 3 to 10
+    for (int c = 1; c <= 10; ++c) {
+        const std::string name = "checkpoint_" + std::to_string(c);
+        const platform::GameObject* checkpoint = world->engine->Find(name);
+        ASSERT_NE(checkpoint, nullptr) << name;
+        EXPECT_EQ(checkpoint->transform().Position().z, 68.0f * static_cast<float>(c) + 6) << name;
+        EXPECT_GE(world->Index("course_checkpoint",
+                               {{"number", c},
+                                {"template", "Areas/checkpoint_" + std::to_string(BlockRowManager::CheckpointTemplateNumber(c))},
+                                {"name", name},
+                                {"z", 68.0 * c + 6}}),
+                  0)
+            << name;
+    }
+    for (int c : {8, 10}) {
+        Floors().baseCount = c;
+        Floors().deleteBase();
+        const std::string name = "checkpoint_" + std::to_string(c);
+        EXPECT_EQ(world->engine->Find(name), nullptr) << name;
+        EXPECT_GE(world->Index("floor_base_deleted", {{"checkpoint", name}}), 0) << name;
+    }
+    EXPECT_NE(world->engine->Find("checkpoint_1"), nullptr) << "the first area's own checkpoint stays";
+    EXPECT_NE(world->engine->Find("checkpoint_9"), nullptr);
+}
+
 TEST_F(CourseLayout, ADeletedBaseGivesItsRowsBackToThePoolForTheNextSection) {
     Start();
     Floors().deleteBase();
