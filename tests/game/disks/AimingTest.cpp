@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TweenPath.h"
 #include "game/disks/DiskFixture.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/CanvasGroup.h"
@@ -205,6 +206,35 @@ TEST_F(AimingTest, TheLargerStackAloneDecidesTheFieldOfView) {
                   (Json{{"frame", world.engine->FrameCount()}, {"event", "fov"}, {"to", c.fov}}));
         world.Frames(20);  // 0.3 s
         EXPECT_NEAR(camera.FieldOfView(), c.fov, 1e-3);
+    }
+}
+
+// The view widens over 0.3 s and the plus-one rises and fades over 0.6 s, both with the default ease.
+TEST_F(AimingTest, TheFieldOfViewAndThePlusOneMoveOverTheirOwnTimes) {
+    StartRun();
+    AppUtil::IS_PLAYING = true;
+    Runner().playerParentObject->GetComponent<platform::RigidBody>()->SetIsKinematic(true);
+    platform::GameObject* cameraObject = world.engine->Find("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    platform::Camera* camera = cameraObject->GetComponent<platform::Camera>();
+    ASSERT_NE(camera, nullptr);
+    platform::GameObject* indicator = Runner().plusOneCount.Get();
+    ASSERT_NE(indicator, nullptr);
+    auto* group = indicator->GetComponent<platform::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    world.Player().SetCurrentLeftOwnDiskCount(0);
+    world.Player().SetCurrentRightOwnDiskCount(8);
+    const float fovFrom = camera->FieldOfView();
+    ASSERT_NE(fovFrom, 90.0f);
+    Runner().CorrectDisk();
+    for (int frame = 1; frame <= 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        world.Frames(1);
+        const float elapsed = frame / 60.0f;
+        EXPECT_NEAR(camera->FieldOfView(), TweenAt(fovFrom, 90, 0.3f, platform::Ease::OutQuad, elapsed), 1e-3f);
+        EXPECT_NEAR(indicator->transform().LocalPosition().y,
+                    TweenAt(-88, -48, 0.6f, platform::Ease::OutQuad, elapsed), 1e-3f);
+        EXPECT_NEAR(group->Alpha(), TweenAt(1, 0, 0.6f, platform::Ease::OutQuad, elapsed), 1e-4f);
     }
 }
 
