@@ -50,6 +50,16 @@ TEST_P(Purchase, BuysOneLevelAtItsCostOrRefusesAndSetsTheTapGuardEitherWay) {
     EXPECT_GE(world.Index("pref_saved", {{"key", "IS_BUTTON_TAP_TOP"}, {"value", "True"}}), 0);
     EXPECT_EQ(Stored("IS_BUTTON_TAP_TOP"), "False");
     EXPECT_FALSE(world.Logged("run_started"));
+    // A bought level plays the effect of its own slot, and only that one.
+    const std::string slot = c.button.substr(0, c.button.rfind('/'));
+    const std::string particle = slot + (c.key == "POWER_LEVEL"   ? "/particle_button_power"
+                                         : c.key == "HP_LEVEL"    ? "/particle_button_speed"
+                                                                  : "/particle_button_earnings");
+    std::vector<std::string> played;
+    for (const auto& line : world.events)
+        if (line.value("event", "") == "particle_played" && line.value("object", "").starts_with(kCanvas))
+            played.push_back(line.value("object", ""));  // the stage's own effects aside
+    EXPECT_EQ(played, bought ? std::vector<std::string>{particle} : std::vector<std::string>{});
 
     EXPECT_EQ(world.TextOf(std::string(c.button) + "/text_cost"), "$" + Kelvra::Util::NumberFormat::Grouped(Datas::GetCost(level)));
     EXPECT_EQ(world.SpriteOf(c.button), c.affordableAfter ? "Images/button_positive" : "Images/button_negative");
