@@ -60,11 +60,16 @@ platform::GameObject* FindObject(std::string_view objectName) {
 }
 
 constexpr Grant kGrants[] = {
-    {"ButtonUpgradeVideoPower", "button_upgrade_video_power", &RunGrant<UI::ButtonUpgradeVideoPower>, &FindObject<UI::ButtonUpgradeVideoPower>},
-    {"ButtonUpgradeVideoSpeed", "button_upgrade_video_speed", &RunGrant<UI::ButtonUpgradeVideoSpeed>, &FindObject<UI::ButtonUpgradeVideoSpeed>},
-    {"ButtonUpgradeVideoEarning", "button_upgrade_video_earning", &RunGrant<UI::ButtonUpgradeVideoEarning>, &FindObject<UI::ButtonUpgradeVideoEarning>},
-    {"ButtonVideoCollect", "button_video", &RunGrant<UI::ButtonVideoCollect>, &FindObject<UI::ButtonVideoCollect>},
-    {"ButtonVideResumeCollect", "button_video", &RunGrant<UI::ButtonVideResumeCollect>, &FindObject<UI::ButtonVideResumeCollect>},
+    {"ButtonUpgradeVideoPower", "button_upgrade_video_power", &RunGrant<UI::ButtonUpgradeVideoPower>,
+     &FindObject<UI::ButtonUpgradeVideoPower>},
+    {"ButtonUpgradeVideoSpeed", "button_upgrade_video_speed", &RunGrant<UI::ButtonUpgradeVideoSpeed>,
+     &FindObject<UI::ButtonUpgradeVideoSpeed>},
+    {"ButtonUpgradeVideoEarning", "button_upgrade_video_earning", &RunGrant<UI::ButtonUpgradeVideoEarning>,
+     &FindObject<UI::ButtonUpgradeVideoEarning>},
+    {"ButtonVideoCollect", "button_video", &RunGrant<UI::ButtonVideoCollect>,
+     &FindObject<UI::ButtonVideoCollect>},
+    {"ButtonVideResumeCollect", "button_video", &RunGrant<UI::ButtonVideResumeCollect>,
+     &FindObject<UI::ButtonVideResumeCollect>},
 };
 
 }  // namespace

@@ -118,9 +118,10 @@ void BlockRowManager::CreateBlockRow(platform::GameObject& child, std::int32_t r
         const std::int32_t section = r / ROW_COUNT + 1;
         if (missingGridReported_ != section) {
             missingGridReported_ = section;
-            platform::Log::Warn("the hit-point grid has no entry for row {} column {}; the blocks of section {} "
-                                "without one are hidden",
-                                g, k, section);
+            platform::Log::Warn(
+                "the hit-point grid has no entry for row {} column {}; the blocks of section {} "
+                "without one are hidden",
+                g, k, section);
         }
     }
     if (v <= 0) {

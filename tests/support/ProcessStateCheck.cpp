@@ -2,6 +2,7 @@
 // any order. This listener notes the process-wide state before each test and fails the test that
 // leaves any of it changed, naming what; it then puts it back so the tests after it are not misled.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <clocale>
@@ -9,8 +10,6 @@
 #include <locale>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
 
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
@@ -64,7 +63,9 @@ struct ProcessState {
     }
 };
 
-const char* OnOff(bool on) { return on ? "on" : "off"; }
+const char* OnOff(bool on) {
+    return on ? "on" : "off";
+}
 
 void PutEnvironmentBack(const std::vector<std::string>& before) {
     for (const std::string& entry : Environment()) {
@@ -107,7 +108,8 @@ public:
             platform::EventLog::SetFrameSource({});
         }
         if (after.engineAlive != before_.engineAlive)
-            ADD_FAILURE() << "the test left " << (after.engineAlive ? "an engine running" : "no current engine");
+            ADD_FAILURE() << "the test left "
+                          << (after.engineAlive ? "an engine running" : "no current engine");
         if (after.deviceInstalled && !before_.deviceInstalled) {
             ADD_FAILURE() << "the test left device services installed";
             platform::UninstallDevice();
@@ -119,7 +121,8 @@ public:
             std::filesystem::current_path(before_.directory, ignored);
         }
         if (after.cLocale != before_.cLocale) {
-            ADD_FAILURE() << "the test left the C locale at " << after.cLocale << " (it was " << before_.cLocale << ")";
+            ADD_FAILURE() << "the test left the C locale at " << after.cLocale << " (it was "
+                          << before_.cLocale << ")";
             std::setlocale(LC_ALL, before_.cLocale.c_str());
         }
         if (after.cppLocale != before_.cppLocale) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct Capture {
 class AudioMixer : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) savedDriver_ = driver;
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
         speaker_ = std::make_unique<MixerSpeaker>();
@@ -57,7 +59,13 @@ protected:
     void TearDown() override {
         if (speaker_ && speaker_->Audible()) Mix_SetPostMix(nullptr, nullptr);
         speaker_.reset();
+        // The driver choice goes back to what the process had.
+        if (savedDriver_)
+            setenv("SDL_AUDIODRIVER", savedDriver_->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
     }
+    std::optional<std::string> savedDriver_;
     std::unique_ptr<MixerSpeaker> speaker_;
 };
 

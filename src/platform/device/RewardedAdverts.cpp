@@ -133,7 +133,8 @@ std::string ScriptedRewardedAdverts::Command(const std::string& word) {
         SetMode(Mode::Fail);
     else if (word == "reward" || word == "close") {
         // SDKs promise no order: a reward may follow the close of its advert.
-        if (word == "reward" && !showing_ && !closed_) return "ads reward: no advert is being shown or was just closed";
+        if (word == "reward" && !showing_ && !closed_)
+            return "ads reward: no advert is being shown or was just closed";
         if (word == "close" && !showing_) return "ads close: no advert is being shown";
         if (word == "reward") {
             AdvertEventInfo info = Make(AdvertEvent::ReceivedReward, unitId_);

@@ -50,7 +50,8 @@ TEST(AdvertScript, AWatchedAdvertRaisesTheLevelOnceAfterThreeReloads) {
 // The SDK may report the reward after the close: the level still comes, once, and the next advert loads.
 TEST(AdvertScript, ARewardAfterTheCloseRaisesTheLevelOnce) {
     std::ostringstream script;
-    script << "20 ads ready\n30 click " << kVideoPower << "\n50 ads close\n60 ads reward\n70 ads reward\n100 quit\n";
+    script << "20 ads ready\n30 click " << kVideoPower
+           << "\n50 ads close\n60 ads reward\n70 ads reward\n100 quit\n";
     HeadlessRun run(script.str(), 200);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.state["player"]["LevelPower"], 2);

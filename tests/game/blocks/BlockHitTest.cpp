@@ -50,7 +50,7 @@ TEST_F(StackedBlock, ThreeCubesTakeTwoBouncesThenFallOutOfSightForGood) {
         EXPECT_EQ(Vibrations(), hits[i].vibrations);
     }
     EXPECT_EQ(ColliderKind(block), "none");
-    EXPECT_TRUE(block.FindChild("Splat")->ActiveSelf());
+    EXPECT_TRUE(Need(block.FindChild("Splat"), "the splat").ActiveSelf());
     Frames(120);
     EXPECT_FLOAT_EQ(StackY(block), -100.0f);
 
@@ -69,7 +69,8 @@ TEST_F(StackedBlock, ThreeCubesTakeTwoBouncesThenFallOutOfSightForGood) {
     std::vector<std::uint64_t> hitFrames, effectFrames;
     for (const auto& event : Events("block_hit")) hitFrames.push_back(event["frame"]);
     for (const auto& event : Events("particle_played"))
-        if (event["object"] == Handler(block).subPs->gameObject().Path()) effectFrames.push_back(event["frame"]);
+        if (event["object"] == Handler(block).subPs->gameObject().Path())
+            effectFrames.push_back(event["frame"]);
     EXPECT_EQ(effectFrames, hitFrames);
 }
 
@@ -166,7 +167,7 @@ TEST_F(StackedBlock, WithNoCubeStandingTheFirstDiskDestroysIt) {
     EXPECT_EQ(Model(block).BlockHp(), 0);
     EXPECT_FLOAT_EQ(StackY(block), -100.0f);
     EXPECT_EQ(Vibrations(), std::vector<std::int64_t>{50});
-    EXPECT_TRUE(block.FindChild("Splat")->ActiveSelf());
+    EXPECT_TRUE(Need(block.FindChild("Splat"), "the splat").ActiveSelf());
     EXPECT_EQ(ColliderKind(block), "none");
 }
 
@@ -200,13 +201,13 @@ TEST_F(StackedBlock, TwoDisksInOneStepOnTheLastHitPointSplatTwiceAndRemoveTheCol
     EXPECT_EQ(Vibrations(), (std::vector<std::int64_t>{50, 50}));
     auto destroyed = Events("block_destroyed");
     ASSERT_EQ(destroyed.size(), 2u);
-    auto* sprite = block.FindChild("Splat")->GetComponent<platform::SpriteRenderer>();
-    EXPECT_EQ(sprite->Sprite(), destroyed[1]["splat"].get<std::string>());
+    platform::GameObject& splat = Need(block.FindChild("Splat"), "the splat");
+    auto& sprite = Need(splat.GetComponent<platform::SpriteRenderer>(), "the splat's sprite");
+    EXPECT_EQ(sprite.Sprite(), destroyed[1]["splat"].get<std::string>());
     // Both turns add up on the splat, about its own z.
     const float turned = destroyed[0]["turn"].get<float>() + destroyed[1]["turn"].get<float>();
     const platform::Quat expected = platform::EulerToQuat({90, 0, 0}) * platform::EulerToQuat({0, 0, turned});
-    EXPECT_NEAR(std::abs(glm::dot(block.FindChild("Splat")->transform().LocalRotation(), expected)), 1.0f,
-                1e-5);
+    EXPECT_NEAR(std::abs(glm::dot(splat.transform().LocalRotation(), expected)), 1.0f, 1e-5);
     EXPECT_EQ(ColliderKind(block), "none");
     EXPECT_EQ(block.GetComponents<platform::BoxCollider>().size(), 0u);
     EXPECT_TRUE(platform::Log::Captured().empty()) << platform::Log::Captured().front();

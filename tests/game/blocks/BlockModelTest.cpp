@@ -6,10 +6,10 @@
 
 #include "Util/Constants.h"
 #include "game/blocks/BlockWorld.h"
-#include "support/TweenPath.h"
 #include "platform/scene/ParticleEffect.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "support/TweenPath.h"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/EventSystem.h"
+#include "support/Need.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ protected:
     }
     ~ButtonGestureTest() override { platform::EventLog::SetSink(nullptr); }
 
-    DialogManager& Dialogs() { return *DialogManager::Instance(); }
-    platform::GameObject& ButtonObject() { return *engine.Find(kButtonPath); }
-    int Acted() { return ButtonObject().GetComponent<ClickCounter>()->acted; }
+    DialogManager& Dialogs() { return Need(DialogManager::Instance(), "the dialog manager"); }
+    platform::GameObject& ButtonObject() { return Need(engine.Find(kButtonPath), kButtonPath); }
+    int Acted() { return Need(ButtonObject().GetComponent<ClickCounter>(), "the click counter").acted; }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine.Frame(1.0f / 60.0f);
     }

@@ -31,8 +31,10 @@ protected:
     }
     void TearDown() override { platform::Log::CaptureForTests(false); }
 
-    BlockRowManager& Course() { return *BlockRowManager::Instance(); }
-    FloorManager& Floors() { return *world->engine->FindObjectOfType<FloorManager>(); }
+    BlockRowManager& Course() { return Need(BlockRowManager::Instance(), "the course generator"); }
+    FloorManager& Floors() {
+        return Need(world->engine->FindObjectOfType<FloorManager>(), "the floor manager");
+    }
     platform::GameObject* Row(int r) { return Course().list_blockRow_.at(static_cast<std::size_t>(r)).Get(); }
     static std::string ParentName(const platform::GameObject& object) {
         return object.Parent() ? object.Parent()->Name() : "(none)";
@@ -142,7 +144,7 @@ TEST_F(CourseLayout, FurtherSectionsFollowOnAndThePoolGrowsWhenItRunsOut) {
         }
         EXPECT_EQ(CountLogged("base_line_4"), c.missingBaseLines);
         if (c.createCount >= 1) {
-            EXPECT_EQ(world->engine->Find("checkpoint_3")->transform().Position().z, 210.0f);
+            EXPECT_EQ(world->ObjectAt("checkpoint_3").transform().Position().z, 210.0f);
         }
         world.reset();
     }
@@ -171,12 +173,14 @@ TEST_F(CourseLayout, LaterCheckpointsAreNamedAfterTheirNumberAndGoWithTheirBase)
         const platform::GameObject* checkpoint = world->engine->Find(name);
         ASSERT_NE(checkpoint, nullptr) << name;
         EXPECT_EQ(checkpoint->transform().Position().z, 68.0f * static_cast<float>(c) + 6) << name;
-        EXPECT_GE(world->Index("course_checkpoint",
-                               {{"number", c},
-                                {"template", "Areas/checkpoint_" + std::to_string(BlockRowManager::CheckpointTemplateNumber(c))},
-                                {"name", name},
-                                {"z", 68.0 * c + 6}}),
-                  0)
+        EXPECT_GE(
+            world->Index("course_checkpoint",
+                         {{"number", c},
+                          {"template", "Areas/checkpoint_" +
+                                           std::to_string(BlockRowManager::CheckpointTemplateNumber(c))},
+                          {"name", name},
+                          {"z", 68.0 * c + 6}}),
+            0)
             << name;
     }
     for (int c : {8, 10}) {

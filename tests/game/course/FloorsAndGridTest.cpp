@@ -27,7 +27,9 @@ protected:
         platform::Log::ClearCaptured();
     }
     void TearDown() override { platform::Log::CaptureForTests(false); }
-    FloorManager& Manager() { return *world.engine->FindObjectOfType<FloorManager>(); }
+    FloorManager& Manager() {
+        return Need(world.engine->FindObjectOfType<FloorManager>(), "the floor manager");
+    }
     std::vector<std::string> Bases() {
         std::vector<std::string> names;
         for (auto* base : world.engine->FindAllWithTag("base"))
@@ -111,7 +113,7 @@ TEST_F(Floors, DeleteBaseWithoutThatBaseStillRemovesItsCheckpointAndCountsOn) {
 
 // Rows carrying blocks: the grid gives hit points, repeating every 680 rows with 78 more a pass.
 TEST_F(Floors, RowChildrenTakeTheirHitPointsFromTheGrid) {
-    BlockRowManager& course = *BlockRowManager::Instance();
+    BlockRowManager& course = Need(BlockRowManager::Instance(), "the course generator");
     course.hpGrid = {{5, 0, -3}, {INT_MAX - 10}};
     platform::GameObject& row = world.engine->CreateObject("row");
     std::vector<BlockManager*> blocks;
@@ -152,7 +154,7 @@ TEST_F(Floors, RowChildrenTakeTheirHitPointsFromTheGrid) {
 // Building a section fills every child of every row, columns counted from 0; a block the grid has no
 // entry for is hidden, said once for its section.
 TEST_F(Floors, SectionBuildingFillsEachRowsBlocksFromTheGrid) {
-    BlockRowManager& course = *BlockRowManager::Instance();
+    BlockRowManager& course = Need(BlockRowManager::Instance(), "the course generator");
     Manager().deleteBase();  // section 1's rows go back to the pool: 68 free copies for two sections
     constexpr int kColumns = 3;
     for (const auto& entry : course._pool->_poolObjList) {
@@ -165,7 +167,8 @@ TEST_F(Floors, SectionBuildingFillsEachRowsBlocksFromTheGrid) {
     // Grid rows 68 to 135 give 10g + k + 1; column 2 has no entry in rows 100 to 110 (sections 3 and 4).
     course.hpGrid.assign(136, {});
     for (int g = 68; g < 136; ++g) {
-        for (int k = 0; k < kColumns; ++k) course.hpGrid[static_cast<std::size_t>(g)].push_back(10 * g + k + 1);
+        for (int k = 0; k < kColumns; ++k)
+            course.hpGrid[static_cast<std::size_t>(g)].push_back(10 * g + k + 1);
         if (g >= 100 && g <= 110) course.hpGrid[static_cast<std::size_t>(g)].pop_back();
     }
     platform::Log::ClearCaptured();

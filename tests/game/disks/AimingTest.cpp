@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TweenPath.h"
 #include "game/disks/DiskFixture.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/CanvasGroup.h"
+#include "support/TweenPath.h"
 
 namespace {
 
@@ -196,7 +196,8 @@ TEST_F(AimingTest, TheLargerStackAloneDecidesTheFieldOfView) {
         int left, right;
         float fov;
     };
-    platform::Camera& camera = *world.engine->Find("Main Camera")->GetComponent<platform::Camera>();
+    platform::Camera& camera =
+        Need(world.ObjectAt("Main Camera").GetComponent<platform::Camera>(), "the camera");
     for (const Case& c : {Case{6, 1, 82}, Case{1, 6, 82}, Case{3, 3, 70}, Case{12, 0, 100}, Case{4, 4, 74}}) {
         SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.right));
         world.Player().SetCurrentLeftOwnDiskCount(c.left);
@@ -213,7 +214,8 @@ TEST_F(AimingTest, TheLargerStackAloneDecidesTheFieldOfView) {
 TEST_F(AimingTest, TheFieldOfViewAndThePlusOneMoveOverTheirOwnTimes) {
     StartRun();
     AppUtil::IS_PLAYING = true;
-    Runner().playerParentObject->GetComponent<platform::RigidBody>()->SetIsKinematic(true);
+    Need(Runner().playerParentObject->GetComponent<platform::RigidBody>(), "the runner's body")
+        .SetIsKinematic(true);
     platform::GameObject* cameraObject = world.engine->Find("Main Camera");
     ASSERT_NE(cameraObject, nullptr);
     platform::Camera* camera = cameraObject->GetComponent<platform::Camera>();
@@ -231,7 +233,8 @@ TEST_F(AimingTest, TheFieldOfViewAndThePlusOneMoveOverTheirOwnTimes) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         world.Frames(1);
         const float elapsed = frame / 60.0f;
-        EXPECT_NEAR(camera->FieldOfView(), TweenAt(fovFrom, 90, 0.3f, platform::Ease::OutQuad, elapsed), 1e-3f);
+        EXPECT_NEAR(camera->FieldOfView(), TweenAt(fovFrom, 90, 0.3f, platform::Ease::OutQuad, elapsed),
+                    1e-3f);
         EXPECT_NEAR(indicator->transform().LocalPosition().y,
                     TweenAt(-88, -48, 0.6f, platform::Ease::OutQuad, elapsed), 1e-3f);
         EXPECT_NEAR(group->Alpha(), TweenAt(1, 0, 0.6f, platform::Ease::OutQuad, elapsed), 1e-4f);
@@ -241,10 +244,10 @@ TEST_F(AimingTest, TheFieldOfViewAndThePlusOneMoveOverTheirOwnTimes) {
 TEST_F(AimingTest, ThePlusOneRisesFromMinus88To48AndFadesOutAndEachDiskStartsItAgain) {
     StartRun();
     AppUtil::IS_PLAYING = true;
-    Runner().playerParentObject->GetComponent<platform::RigidBody>()->SetIsKinematic(
-        true);  // stays at the start
-    platform::GameObject& indicator = *Runner().plusOneCount;
-    auto& group = *indicator.GetComponent<platform::CanvasGroup>();
+    Need(Runner().playerParentObject->GetComponent<platform::RigidBody>(), "the runner's body")
+        .SetIsKinematic(true);  // stays at the start
+    platform::GameObject& indicator = Need(Runner().plusOneCount.Get(), "the plus-one indicator");
+    auto& group = Need(indicator.GetComponent<platform::CanvasGroup>(), "the plus-one's group");
     EXPECT_FALSE(group.BlocksRaycasts()) << "the indicator never takes a press";
     DiskController& disk = Disk("Disk");
     Runner().OnTriggerBegin(Collider(disk));

@@ -75,7 +75,9 @@ TEST(VideoUpgrade, WithNoAdvertReadyGrantsAtOnceAndGivesWayToThePaidButton) {
     EXPECT_EQ(world.Player().Money(), 0) << "no money changes hands";
     EXPECT_GE(world.Index("particle_played", {{"object", kTop + "power/particle_button_power"}}), 0);
     EXPECT_GE(world.Index("video_grant", {{"button", "ButtonUpgradeVideoPower"}, {"via", "direct"}, {"granted", true}}), 0);
-    EXPECT_FALSE(world.Object(kTop + "power").FindChild("button_upgrade_video_power")->ActiveSelf());
+    EXPECT_FALSE(
+        Need(world.Object(kTop + "power").FindChild("button_upgrade_video_power"), "the video button")
+            .ActiveSelf());
     EXPECT_TRUE(world.Active(kTop + "power/button_upgrade_power"));
     EXPECT_EQ(EconomyWorld::Stored("TAPPED_VIDEO_BUTTON"), "ButtonUpgradeVideoPower");
     EXPECT_FALSE(world.Logged("run_started")) << "the tap guard keeps the run from starting";
@@ -131,8 +133,10 @@ TEST(VideoUpgrade, TheRewardGrantsOnceWhetherItComesBeforeOrAfterTheClose) {
         EXPECT_FALSE(AdManager::IsAdvertShowing());
         EXPECT_EQ(AdManager::Instance()->PendingGrant(), c.levelPower == 1 ? "ButtonUpgradeVideoPower" : "")
             << "a closed advert's grant waits for its reward; a reward spends it";
-        EXPECT_EQ(world.Object(kTop + "power").FindChild("button_upgrade_video_power")->ActiveSelf(),
-                  c.levelPower == 1)
+        EXPECT_EQ(
+            Need(world.Object(kTop + "power").FindChild("button_upgrade_video_power"), "the video button")
+                .ActiveSelf(),
+            c.levelPower == 1)
             << "a granted offer is used up";
     }
 }
@@ -184,18 +188,31 @@ TEST(VideoButtons, EachRewardReachesItsOwnButton) {
     const auto none = [](AdWorld&) {};
     const std::vector<std::string> upgradePrefs{"IS_FIRST_PLAY=False"};
     const std::vector<Case> cases{
-        {"ButtonUpgradeVideoPower", kVideoPower, upgradePrefs, none,
-         [](AdWorld& w) { EXPECT_EQ(w.Player().LevelPower(), 2); }, {25}},
-        {"ButtonUpgradeVideoSpeed", kVideoSpeed, upgradePrefs, none,
+        {"ButtonUpgradeVideoPower",
+         kVideoPower,
+         upgradePrefs,
+         none,
+         [](AdWorld& w) { EXPECT_EQ(w.Player().LevelPower(), 2); },
+         {25}},
+        {"ButtonUpgradeVideoSpeed",
+         kVideoSpeed,
+         upgradePrefs,
+         none,
          [](AdWorld& w) {
              EXPECT_EQ(w.Player().LevelHp(), 2);
              EXPECT_EQ(w.Player().LevelPower(), 1);
              EXPECT_EQ(w.TextOf(kTop + "current_player_hp"), std::to_string(w.Player().GetHpRate()));
          },
          {25}},
-        {"ButtonUpgradeVideoEarning", kVideoEarning, upgradePrefs, none,
-         [](AdWorld& w) { EXPECT_EQ(w.Player().LevelEarning(), 2); }, {25}},
-        {"ButtonVideoCollect", kResultVideo, {},
+        {"ButtonUpgradeVideoEarning",
+         kVideoEarning,
+         upgradePrefs,
+         none,
+         [](AdWorld& w) { EXPECT_EQ(w.Player().LevelEarning(), 2); },
+         {25}},
+        {"ButtonVideoCollect",
+         kResultVideo,
+         {},
          [](AdWorld& w) {
              w.Tap();
              w.FinishRunEarning(120);
@@ -205,7 +222,10 @@ TEST(VideoButtons, EachRewardReachesItsOwnButton) {
              EXPECT_EQ(w.Money(), 600);
          },
          {}},
-        {"ButtonVideResumeCollect", kResumeVideo, kReturningPlayer, [](AdWorld& w) { w.Away(minutes(40)); },
+        {"ButtonVideResumeCollect",
+         kResumeVideo,
+         kReturningPlayer,
+         [](AdWorld& w) { w.Away(minutes(40)); },
          [](AdWorld& w) {
              EXPECT_EQ(w.Money(), 120);
              EXPECT_EQ(w.Dialogs().OpenDialogIds(), std::vector<DialogId>{DialogId::TopDialog});
@@ -226,14 +246,16 @@ TEST(VideoButtons, EachRewardReachesItsOwnButton) {
         const std::int64_t money = world.Money();
         AdWorld::Ads("reward");
         AdWorld::Ads("close");
-        EXPECT_GE(world.Index("video_grant", {{"button", c.button}, {"via", "advert"}, {"granted", true}}), 0);
+        EXPECT_GE(world.Index("video_grant", {{"button", c.button}, {"via", "advert"}, {"granted", true}}),
+                  0);
         EXPECT_EQ(world.Count("video_grant"), 1);
         c.check(world);
         if (c.vibrations.empty()) continue;  // the collect buttons: their own rules are tested with them
         EXPECT_EQ(world.Money(), money) << "an upgrade by video costs nothing";
         EXPECT_EQ(world.Vibrations(), c.vibrations);
         for (std::size_t i = 0; i < flags.size(); ++i)
-            EXPECT_EQ(EconomyWorld::Stored(tutorialFlags[i]), flags[i]) << "no tutorial flag moves: " << tutorialFlags[i];
+            EXPECT_EQ(EconomyWorld::Stored(tutorialFlags[i]), flags[i])
+                << "no tutorial flag moves: " << tutorialFlags[i];
     }
 }
 
@@ -311,7 +333,7 @@ TEST(Adverts, AfterThreeReloadsOneRewardGrantsOneLevelThroughOneSetOfHandlers) {
 TEST(Adverts, AFailedDisplayEndsTheShowingAndAsksForTheNextAdvert) {
     AdWorld world;
     AdWorld::Ads("ready");
-    AdWorld::Ads("none");  // the loaded advert expires
+    AdWorld::Ads("none");                                              // the loaded advert expires
     AdManager::Instance()->ShowRewardedAd("ButtonUpgradeVideoPower");  // nothing to show: it fails
     ASSERT_TRUE(AdManager::IsAdvertShowing());
     const int loads = world.Loads();

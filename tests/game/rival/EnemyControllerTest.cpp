@@ -260,7 +260,8 @@ TEST(EnemyController, OutsideTheRunFloorsFansAndPolesMoveNothing) {
         world.Frames(1);
         rival.isOpenUmbrella = true;
         for (int frame = 0; frame < 120; ++frame) {
-            if (rival.transform().Position().z < 11) world.Body().SetVelocity({0, world.Body().Velocity().y, 10});
+            if (rival.transform().Position().z < 11)
+                world.Body().SetVelocity({0, world.Body().Velocity().y, 10});
             world.Frames(1);
         }
         ASSERT_GT(rival.transform().Position().z, 9.0f) << "the rival passed the fan and reached the pole";
@@ -273,7 +274,8 @@ TEST(EnemyController, OutsideTheRunFloorsFansAndPolesMoveNothing) {
         EXPECT_EQ(world.BodyState(), "Idle");
         AppUtil::IS_PLAYING = true;
         world.Frames(1);
-        EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "StartRunning"}}), 1) << "the run starts it once";
+        EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "StartRunning"}}), 1)
+            << "the run starts it once";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Animator.h"
+#include "support/Need.h"
 
 namespace rivaltest {
 
@@ -52,13 +53,17 @@ public:
 
     // The rival template standing on its box's bottom face at height y.
     EnemyController& Rival(Vec3 position = {0, 0.5f, 0}) {
-        platform::GameObject* object = platform::Instantiate("Prefabs/Rival");
-        object->transform().SetPosition(position);
-        rival = object->GetComponent<EnemyController>();
+        platform::GameObject& object = Need(platform::Instantiate("Prefabs/Rival"), "the rival template");
+        object.transform().SetPosition(position);
+        rival = &Need(object.GetComponent<EnemyController>(), "the rival's controller");
         return *rival;
     }
-    platform::RigidBody& Body() { return *rival->GetComponent<platform::RigidBody>(); }
-    platform::BoxCollider& Box() { return *rival->GetComponent<platform::BoxCollider>(); }
+    platform::RigidBody& Body() {
+        return Need(rival->GetComponent<platform::RigidBody>(), "the rival's body");
+    }
+    platform::BoxCollider& Box() {
+        return Need(rival->GetComponent<platform::BoxCollider>(), "the rival's box");
+    }
     std::string BodyState() { return rival->PlayerAnimator->CurrentState(); }
     std::string UmbrellaState() { return rival->PlayerUmbrellaAnimator->CurrentState(); }
 

@@ -3,34 +3,35 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
-#include <stdexcept>
 #include <memory>
 #include <random>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AppUtil.h"
 #include "Controller/PlayerController.h"
-#include "diskrider/Script.h"
 #include "EncryptedPrefs.h"
+#include "Game/GameComponents.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
-#include "Game/GameComponents.h"
+#include "diskrider/Script.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoading.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/scene/SceneComponents.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiComponents.h"
+#include "../../support/Need.h"  // relative: the benches include this header too
 
 namespace runtest {
 
@@ -157,11 +158,20 @@ public:
         return frames;
     }
 
+    // Never null: a scene without a runner fails the test that asks for it.
     Kelvra::Controller::PlayerController* Runner() {
-        return engine->FindObjectOfType<Kelvra::Controller::PlayerController>();
+        return &Need(engine->FindObjectOfType<Kelvra::Controller::PlayerController>(), "the runner");
     }
-    Kelvra::Model::Player& Player() { return Kelvra::Manager::PlayerDataManager::Instance()->Player(); }
-    Kelvra::Manager::DialogManager& Dialogs() { return *Kelvra::Manager::DialogManager::Instance(); }
+    Kelvra::Model::Player& Player() {
+        return Need(Kelvra::Manager::PlayerDataManager::Instance(), "the player data manager").Player();
+    }
+    Kelvra::Manager::DialogManager& Dialogs() {
+        return Need(Kelvra::Manager::DialogManager::Instance(), "the dialog manager");
+    }
+    // The object at that path, or a failure of the test that names it.
+    platform::GameObject& ObjectAt(const std::string& path) {
+        return Need(engine->Find(path), "object '" + path + "'");
+    }
     bool Logged(const std::string& event) const { return Index(event) >= 0; }
     // Position of the first line of that event (and field values, when given) in the log; -1 when absent.
     int Index(const std::string& event, const platform::Json& fields = platform::Json::object()) const {
