@@ -1,6 +1,8 @@
 // Every test must leave the process as it found it, so the whole program passes run in one process in
 // any order. This listener notes the process-wide state before each test and fails the test that
 // leaves any of it changed, naming what; it then puts it back so the tests after it are not misled.
+// Two things the game itself changes in every scene, the log switch it asks for and the random
+// generator, are put back without failing the test.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,6 +16,7 @@
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/device/Device.h"
 
 extern char** environ;
@@ -81,13 +84,19 @@ void PutEnvironmentBack(const std::vector<std::string>& before) {
 
 class ProcessStateCheck : public testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const testing::TestInfo&) override { before_ = ProcessState::Now(); }
+    void OnTestStart(const testing::TestInfo&) override {
+        before_ = ProcessState::Now();
+        random_ = platform::Random::Generator();
+    }
 
     void OnTestEnd(const testing::TestInfo&) override {
         const ProcessState after = ProcessState::Now();
         // A scene's camera asks log lines off as the released game does, and the lines stay on only
         // because the program keeps them on: what is asked goes back without failing the test.
         platform::Log::SetEnabled(before_.logRequested);
+        // Every frame of a game draws numbers, so the generator goes back too: each test starts from
+        // the numbers a fresh process would draw, run alone or after others.
+        platform::Random::Generator() = random_;
         if (after.logWritten != before_.logWritten)
             ADD_FAILURE() << "the test left log lines " << (after.logWritten ? "written" : "unwritten")
                           << " (they were " << (before_.logWritten ? "written" : "unwritten") << ")";
@@ -148,6 +157,7 @@ public:
 
 private:
     ProcessState before_;
+    std::mt19937_64 random_;
 };
 
 const bool kChecked = [] {
