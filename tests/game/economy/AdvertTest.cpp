@@ -25,6 +25,11 @@ const std::string kVideoEarning = kTop + "earning/button_upgrade_video_earning";
 const std::string kResultVideo = "ResultDialog(Clone)/Canvas/button_video";
 const std::string kResumeVideo = "ResumeDialog(Clone)/Canvas/button_video";
 
+// The one advert manager of the process.
+AdManager& Manager() {
+    return Need(AdManager::Instance(), "the advert manager");
+}
+
 // The scripted advert provider, as the headless game drives it with "ads ...".
 platform::ScriptedRewardedAdverts& Provider() {
     return dynamic_cast<platform::ScriptedRewardedAdverts&>(platform::Device::Adverts());
@@ -131,7 +136,7 @@ TEST(VideoUpgrade, TheRewardGrantsOnceWhetherItComesBeforeOrAfterTheClose) {
         EXPECT_EQ(world.Player().LevelPower(), c.levelPower);
         EXPECT_EQ(world.Count("video_grant"), c.levelPower - 1);
         EXPECT_FALSE(AdManager::IsAdvertShowing());
-        EXPECT_EQ(AdManager::Instance()->PendingGrant(), c.levelPower == 1 ? "ButtonUpgradeVideoPower" : "")
+        EXPECT_EQ(Manager().PendingGrant(), c.levelPower == 1 ? "ButtonUpgradeVideoPower" : "")
             << "a closed advert's grant waits for its reward; a reward spends it";
         EXPECT_EQ(
             Need(world.Object(kTop + "power").FindChild("button_upgrade_video_power"), "the video button")
@@ -295,11 +300,11 @@ TEST(Adverts, FailedLoadsWaitTwoFourEightUpToSixtyFourSecondsAndASuccessStartsAg
     world.Wait(2 + 4 + 8 + 16 + 32 + 64 + 64);
     EXPECT_EQ(world.RetryDelays(), (std::vector<double>{2, 4, 8, 16, 32, 64, 64, 64}));
     EXPECT_EQ(world.Loads(), 8) << "one load per retry, never two chains";
-    EXPECT_EQ(AdManager::Instance()->retryAttempt, 8);
+    EXPECT_EQ(Manager().retryAttempt, 8);
 
     AdWorld::Ads("ready");
     world.Wait(64);
-    EXPECT_EQ(AdManager::Instance()->retryAttempt, 0);
+    EXPECT_EQ(Manager().retryAttempt, 0);
     // The next failure starts the sequence from the beginning.
     Provider().SetMode(platform::ScriptedRewardedAdverts::Mode::Fail);
     world.ClickAndPump(kVideoPower);
@@ -333,15 +338,15 @@ TEST(Adverts, AfterThreeReloadsOneRewardGrantsOneLevelThroughOneSetOfHandlers) {
 TEST(Adverts, AFailedDisplayEndsTheShowingAndAsksForTheNextAdvert) {
     AdWorld world;
     AdWorld::Ads("ready");
-    AdWorld::Ads("none");                                              // the loaded advert expires
-    AdManager::Instance()->ShowRewardedAd("ButtonUpgradeVideoPower");  // nothing to show: it fails
+    AdWorld::Ads("none");                                 // the loaded advert expires
+    Manager().ShowRewardedAd("ButtonUpgradeVideoPower");  // nothing to show: it fails
     ASSERT_TRUE(AdManager::IsAdvertShowing());
     const int loads = world.Loads();
     AdWorld::Pump();
     EXPECT_GE(world.Index("advert_event", {{"name", "display_failed"}}), 0);
     EXPECT_FALSE(AdManager::IsAdvertShowing());
     EXPECT_EQ(world.Loads(), loads + 1);
-    AdManager::Instance()->OnRewardedAdReceivedRewardEvent({});
+    Manager().OnRewardedAdReceivedRewardEvent({});
     EXPECT_EQ(world.Player().LevelPower(), 1) << "the failed advert's grant is gone";
 
     AdWorld::Ads("ready");  // the load asked for after the failure completes
@@ -355,7 +360,7 @@ TEST(Adverts, ARewardWithNoVideoButtonWaitingGrantsNothing) {
     AdWorld world({"TAPPED_VIDEO_BUTTON=0"});
     EXPECT_FALSE(AdManager::Dispatch("0"));
     EXPECT_FALSE(AdManager::Dispatch("ButtonUpgrade"));
-    AdManager::Instance()->OnRewardedAdReceivedRewardEvent({});
+    Manager().OnRewardedAdReceivedRewardEvent({});
     EXPECT_FALSE(world.Logged("video_grant"));
     EXPECT_EQ(world.Player().LevelPower(), 1);
 }

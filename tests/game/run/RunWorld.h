@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/Need.h"  // relative: the benches include this header too
 #include "AppUtil.h"
 #include "Controller/PlayerController.h"
 #include "EncryptedPrefs.h"
@@ -31,7 +32,6 @@
 #include "platform/scene/SceneComponents.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiComponents.h"
-#include "../../support/Need.h"  // relative: the benches include this header too
 
 namespace runtest {
 

@@ -86,8 +86,8 @@ TEST_F(HeadlessDevice, TheClockMovesOnlyByScript) {
 TEST_F(HeadlessDevice, TheClockRefusesMovesPastTheYearsItCanHold) {
     // Moves of 1e9 seconds (about 32 years each) until the next would wrap round: a handful with a
     // nanosecond time point, thousands with the browser's microsecond one.
-    const auto room = std::chrono::duration_cast<std::chrono::seconds>(Clock::TimePoint::max() -
-                                                                       Device::Clock().UtcNow());
+    const auto room =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::TimePoint::max() - Device::Clock().UtcNow());
     const auto fits = room.count() / 1'000'000'000;
     for (long long move = 0; move < fits - 1; ++move) ASSERT_EQ(Run("clock", {"+1000000000"}), "") << move;
     auto before = Device::Clock().UtcNow();
