@@ -7,6 +7,7 @@
 #include "Controller/EnemyController.h"
 #include "Game/GameComponents.h"
 #include "Manager/MoneyManager.h"
+#include "game/run/ProcessState.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Diagnostics.h"
@@ -107,6 +108,7 @@ public:
         return frames;
     }
 
+    runtest::ProcessState outside_;  // first made, last gone
     platform::Engine engine;
     platform::PhysicsWorld physics;  // after the engine, so it goes first
     EnemyController* rival = nullptr;

@@ -18,6 +18,7 @@
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
+#include "ProcessState.h"
 #include "diskrider/Script.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
@@ -42,39 +43,6 @@ inline std::string ScriptText(const std::string& name) {
     text << file.rdbuf();
     return text.str();
 }
-
-// The process-wide state a world of the game owns: the device services, the event log's ends, the run
-// flags and the money counter. A world built while another runs sets the other's aside and gives it back
-// when it goes; the engine does the same for its current engine.
-class ProcessState {
-public:
-    ProcessState()
-        : device_(platform::SuspendDevice()),
-          sink_(platform::EventLog::Sink()),
-          frameSource_(platform::EventLog::FrameSource()),
-          flags_{AppUtil::IS_PLAYING, AppUtil::IS_GOALED, AppUtil::IS_GAMEOVER, AppUtil::IS_PLAYER_WON},
-          blockDestroyMoney_(Kelvra::Manager::MoneyManager::blockDestroyMoney) {}
-    ~ProcessState() {
-        platform::EventLog::SetSink(nullptr);  // putting the flags back is no event of either world
-        AppUtil::IS_PLAYING = flags_[0];
-        AppUtil::IS_GOALED = flags_[1];
-        AppUtil::IS_GAMEOVER = flags_[2];
-        AppUtil::IS_PLAYER_WON = flags_[3];
-        Kelvra::Manager::MoneyManager::blockDestroyMoney = blockDestroyMoney_;
-        platform::ResumeDevice(std::move(device_));
-        platform::EventLog::SetSink(sink_);
-        platform::EventLog::SetFrameSource(frameSource_);
-    }
-    ProcessState(const ProcessState&) = delete;
-    ProcessState& operator=(const ProcessState&) = delete;
-
-private:
-    platform::SuspendedDevice device_;
-    std::function<void(const std::string&)> sink_;
-    std::function<std::uint64_t()> frameSource_;
-    bool flags_[4];
-    std::int64_t blockDestroyMoney_;
-};
 
 // The main scene of the real content in a fresh engine with physics and tweens, preferences in memory
 // and the event log collected; each world starts as a new process of the game would, with its own
