@@ -1,7 +1,9 @@
 #include "DiskController.h"
 
 #include <string>
+#include <string_view>
 
+#include "Controller/CameraShake.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
 #include "platform/core/Diagnostics.h"
@@ -113,6 +115,8 @@ void DiskController::BreakDisk() {
     const float z = platform::Random::Range(0.0f, BREAK_FORCE_Z_MAX);
     body->AddForce({x, y, z}, platform::ForceMode::Force);
     StartSequence("DestroyObject", DestroyObject());
+    // Only a disk knocked off the arms is felt; one broken before it was carried is scenery.
+    if (std::string_view(arm) != "none") Kelvra::Controller::CameraShake::Impact("disk_broken", GATE_IMPACT, GATE_IMPACT_SECONDS);
     platform::EventLog::Emit("disk_broken", [&] {
         platform::Json fields{{"name", gameObject().Name()}, {"arm", arm}};
         if (player) fields.update(Counts(*player));

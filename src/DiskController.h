@@ -15,6 +15,9 @@ public:
     static constexpr float BREAK_FORCE_XY = 100.0f;
     static constexpr float BREAK_FORCE_Z_MAX = 50.0f;
     static constexpr double DESTROY_SECONDS = 2.0;
+    // A carried disk knocked off at a gate: a lighter shake and flash than a destroyed block.
+    static constexpr float GATE_IMPACT = 0.4f;
+    static constexpr float GATE_IMPACT_SECONDS = 0.2f;
     static constexpr const char* LEFT_CONTAINER_TAG = "DiskContainerLeft";
     static constexpr const char* RIGHT_CONTAINER_TAG = "DiskContainerRight";
 

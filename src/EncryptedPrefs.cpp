@@ -22,7 +22,7 @@ constexpr int kBlockBits = 128;
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
 // Every key the game stores.
-constexpr std::array<std::string_view, 22> kGameKeys = {
+constexpr std::array<std::string_view, 24> kGameKeys = {
     KEY::CURRENT_MONEY,
     KEY::PLAY_COUNT,
     KEY::LEVEL_COUNT,
@@ -42,6 +42,8 @@ constexpr std::array<std::string_view, 22> kGameKeys = {
     KEY::IS_SECOND_PLAY,
     KEY::IS_FIRST_LEVELUP_POWER,
     KEY::TAPPED_VIDEO_BUTTON,
+    KEY::UNPAID_EARNINGS,
+    KEY::DRAG_HINT_DONE,
     "PAUSE_TIME",
     "KEY_INSTALLED_AT",
     "Language",

@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "Controller/CameraShake.h"
 #include "EncryptedPrefs.h"
 #include "Util/Constants.h"
 #include "platform/core/Log.h"
@@ -44,7 +45,10 @@ void LookUpAndroidVibrator(AndroidVibrator& state) {
 
 void Vibration::Vibrate(std::int64_t milliseconds) {
     if (!platform::Device::System().IsAndroid()) {
-        platform::Device::Vibrator().Vibrate(milliseconds);
+        platform::Vibrator& vibrator = platform::Device::Vibrator();
+        vibrator.Vibrate(milliseconds);
+        // Without a motor (a desktop without a rumble device) the picture shakes for as long instead.
+        if (!vibrator.IsSupported()) Kelvra::Controller::CameraShake::ForVibration(milliseconds);
         return;
     }
     AndroidVibrator& state = Android();

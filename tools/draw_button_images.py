@@ -186,6 +186,22 @@ def advert_icon(name, colour):
     write_png(os.path.join(OUT, name + ".png"), size, size, render(size, size, layers))
 
 
+def hand_icon(name):
+    # A hand with the index finger up, outlined so it reads over the bright course and the dark sky.
+    size = 192
+    finger = lambda x, y: segment(x, y, 84, 30, 84, 100, 17)
+    palm = lambda x, y: rounded_box(x, y, 104, 132, 44, 40, 22)
+    folded = [lambda x, y, cx=cx: segment(x, y, cx, 104, cx, 118, 14) for cx in (114, 138)]
+    thumb = lambda x, y: segment(x, y, 58, 124, 40, 100, 14)
+    hand = lambda x, y: min([finger(x, y), palm(x, y), thumb(x, y)] + [f(x, y) for f in folded])
+    outline = lambda x, y: hand(x, y) - 7
+    layers = [
+        (outline, lambda x, y: hexrgb("#1B2340")),
+        (hand, lambda x, y: mix(hexrgb("#FFFFFF"), hexrgb("#FFE3C4"), y / size)),
+    ]
+    write_png(os.path.join(OUT, name + ".png"), size, size, render(size, size, layers))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     button("button_positive", "#5BD97E", "#2E9E52", "#1F6E39")
@@ -200,3 +216,4 @@ if __name__ == "__main__":
     music_icon("music_off", "#D5D8DE", True)
     button("button_video", "#FFB547", "#E07B12", "#9C4F06")
     advert_icon("advert", "#FFFFFF")
+    hand_icon("drag_hand")

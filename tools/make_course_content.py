@@ -3,7 +3,7 @@
 the floor base.
 
   assets/Areas/checkpoint_1..7.json    an arch over the course: two posts outside the curbs, a banner
-                                       overhead and a stripe on the ground, each in its own colours
+                                       high overhead and a stripe on the ground, each in its own colours
   assets/best_distance.json            a line across the lane with "BEST" over it
   assets/Prefabs/Course/block_row.json a row of the course: tag "block_row", no children
   assets/Prefabs/Course/base_line.json a floor base: tag "base", lamp posts beside the lane
@@ -33,7 +33,9 @@ THEMES = [
 ]
 
 POST_X = 4.8  # outside the curbs at x = +-4.1
-POST_HEIGHT = 5.0
+# The banner's lower edge stands above the camera, which rides 7 m up behind the runner, so the banner
+# passes over the top of the picture instead of across the runner.
+POST_HEIGHT = 8.8
 
 
 def shape(name, position, scale, colour, kind="box", shadows=True):

@@ -93,35 +93,43 @@ def midi(note):
 
 
 def music(rate, song):
+    """The loop: the arrangement's sections one after another, each with its own chords, bass and lead
+    patterns (chord-tone indexes, -1 a rest), kicks and hats; the last bar leads back into the first."""
     beat = 60.0 / song["tempo"]
     bar = beat * song["beatsPerBar"]
     eighth = beat / 2
-    bars = song["chords"]
+    sections = song["sections"]
+    bars = [(name, chord) for name in song["arrangement"] for chord in sections[name]["chords"]]
     buffer = [0.0] * int(round(bar * len(bars) * rate))
     pad, bass, lead = song["pad"], song["bass"], song["lead"]
     kick, hat = song["kick"], song["hat"]
     seed = 1
-    for b, chord in enumerate(bars):
+    for b, (name, chord) in enumerate(bars):
+        section = sections[name]
         at = b * bar
         for tone in chord:
             f = midi(tone + pad["octave"])
             add_note(buffer, rate, {"wave": pad["wave"], "freq": [f, f], "start": at, "length": bar,
                                     "attack": pad["attack"], "decay": pad["decay"], "gain": pad["gain"]}, seed)
-        for step, offset in enumerate(bass["pattern"]):
+        for step, offset in enumerate(section["bass"]):
+            if offset < 0:
+                continue
             f = midi(chord[0] - 12 + offset)
             add_note(buffer, rate, {"wave": bass["wave"], "duty": bass["duty"], "freq": [f, f],
                                     "start": at + step * eighth, "length": eighth * 0.9,
                                     "attack": bass["attack"], "decay": bass["decay"], "gain": bass["gain"]}, seed)
-        for step, index in enumerate(lead["pattern"]):
-            f = midi(chord[index] + lead["octave"])
+        for step, index in enumerate(section["lead"]):
+            if index < 0:
+                continue
+            f = midi(chord[index] + section["leadOctave"])
             add_note(buffer, rate, {"wave": lead["wave"], "freq": [f, f], "start": at + step * eighth,
                                     "length": eighth * 0.95, "attack": lead["attack"], "decay": lead["decay"],
                                     "gain": lead["gain"]}, seed)
-        for when in kick["beats"]:
+        for when in section["kick"]:
             add_note(buffer, rate, {"wave": "sine", "freq": kick["freq"], "start": at + when * beat,
                                     "length": kick["length"], "attack": 0.001, "decay": kick["decay"],
                                     "gain": kick["gain"]}, seed)
-        for when in hat["beats"]:
+        for when in section["hat"]:
             seed += 1
             add_note(buffer, rate, {"wave": "noise", "start": at + when * beat, "length": hat["length"],
                                     "attack": 0.0005, "decay": hat["decay"], "gain": hat["gain"],

@@ -9,7 +9,7 @@ packages=(
   libglm-dev libbullet-dev libsqlite3-dev libssl-dev openssl
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  ccache xvfb xauth fonts-dejavu-core fonts-droid-fallback fonts-nanum
+  ccache xvfb xauth fonts-dejavu-core fonts-droid-fallback fonts-nanum lintian
 )
 
 missing=()

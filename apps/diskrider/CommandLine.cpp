@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "OutputPaths.h"
 
 #include <CLI/CLI.hpp>
 
@@ -52,6 +53,7 @@ constexpr const char* kControls = R"(Controls in the window:
   click, touch or Space/Enter   tap: starts the run from the title screen
   drag up or down               tilt the arms during a run
   Up/Down arrows, mouse wheel   tilt the arms during a run
+  Tab or arrows on a dialog     move the focus ring; Enter or Space press that button
   Escape or P                   pause; Escape, P or a click resumes
   F11                           full screen on and off
   closing the window            quits)";
@@ -188,7 +190,9 @@ CommandLineResult ParseCommandLine(int argc, char** argv, const std::filesystem:
                 throw CLI::ValidationError("--clock-start", "expected YYYY-MM-DDTHH:MM:SSZ, got " + text);
         },
         "Headless: the device clock's start in UTC, YYYY-MM-DDTHH:MM:SSZ");
-    cli.add_flag("--verbose", o.verbose, "Log lines stay on whatever the game switches");
+    cli.add_flag("--verbose", o.verbose,
+                 "Log lines stay on whatever the game switches; the window also reports its frame times "
+                 "every 10 s and at exit");
     cli.add_flag("--bot", o.bot,
                  "The bot plays through the pointer: headless, one run and then it quits (within " +
                      std::to_string(kBotMaxFrames) + " frames unless --max-frames says otherwise); in the "
@@ -220,6 +224,9 @@ CommandLineResult ParseCommandLine(int argc, char** argv, const std::filesystem:
     if (!assetsGiven) o.assets = defaultAssets;
     if (std::string problem = CheckOptions(o, assetsGiven, result.notices); !problem.empty()) {
         std::cerr << "diskrider: " << problem << "\nRun diskrider --help for the options.\n";
+        result.exitCode = 2;
+    } else if (std::string onStore = OutputOnTheStore(o); !onStore.empty()) {
+        std::cerr << "diskrider: " << onStore << "\n";
         result.exitCode = 2;
     }
     return result;

@@ -5,6 +5,8 @@
 #include "Game/GameComponents.h"
 #include "Game/GameSounds.h"
 #include "Game/GameState.h"
+#include "Game/StoreNotice.h"
+#include "Manager/MoneyManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoading.h"
@@ -15,6 +17,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
+
+namespace {
+constexpr std::uint64_t kRetryFrames = 60;
+}  // namespace
 
 // The engine modules: physics steps (frame step 3), interface events (5), tweens (8).
 struct GameApp::Modules {
@@ -55,6 +61,8 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
         platform::InstallDesktopDevice(device);
     }
 
+    StoreNotice::Reset();
+
     engine_ = std::make_unique<platform::Engine>();
     modules_ = std::make_unique<Modules>(*engine_);
     auto& registry = platform::ComponentRegistry::Instance();
@@ -65,6 +73,8 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
 }
 
 GameApp::~GameApp() {
+    // Leaving on the result dialog keeps the run's earnings for the next start.
+    if (engine_) Kelvra::Manager::MoneyManager::KeepUnpaidEarnings();
     StopGameSounds();
     // The scene goes first, while the modules it talks to still exist.
     engine_.reset();
@@ -72,19 +82,34 @@ GameApp::~GameApp() {
     platform::UninstallDevice();
 }
 
+const std::string& GameApp::FolderInUse() const {
+    return platform::Device::FolderInUse();
+}
+
 bool GameApp::Start() {
-    // Everything written while starting goes to disk in one transaction.
-    platform::PreferenceStore::Batch batch(platform::Device::Prefs());
-    if (!options_.prefs.empty()) {
-        startupError_ = ApplyPrefOverrides(options_.prefs);
-        if (!startupError_.empty()) return false;
-        const platform::PreferenceStore& store = platform::Device::Prefs();
-        if (!store.File().empty() && !store.KeepsChangesInMemory()) {
-            std::string assignments;
-            for (const auto& assignment : options_.prefs) assignments += " " + assignment;
-            platform::Log::Warn("--pref changed the saved progress in {}:{}", store.File().string(), assignments);
-        }
+    if (!FolderInUse().empty()) {
+        startupError_ = FolderInUse();
+        return false;
     }
+    platform::PreferenceStore& store = platform::Device::Prefs();
+    if (!options_.prefs.empty()) {
+        {
+            platform::PreferenceStore::Batch batch(store);
+            startupError_ = ApplyPrefOverrides(options_.prefs);
+            if (!startupError_.empty()) return false;
+        }
+        // Said only once the change is on disk: a save that failed keeps it for this session alone.
+        std::string assignments;
+        for (const auto& assignment : options_.prefs) assignments += " " + assignment;
+        if (!store.File().empty() && !store.KeepsChangesInMemory() && store.Save())
+            platform::Log::Warn("--pref changed the saved progress in {}:{}", store.File().string(), assignments);
+        else if (!store.File().empty())
+            platform::Log::Warn("--pref changed this session only; the saved progress in {} is not changed "
+                                "(yet):{}",
+                                store.File().string(), assignments);
+    }
+    // Everything else written while starting goes to disk in one transaction.
+    platform::PreferenceStore::Batch batch(store);
     StartGameSounds();
     if (!engine_->LoadSceneNow(options_.scene)) {
         startupError_ = "the scene '" + options_.scene + "' cannot be loaded";
@@ -94,10 +119,17 @@ bool GameApp::Start() {
 }
 
 void GameApp::Frame(float deltaTime) {
-    // One transaction for every save of the frame: a scene start writes a dozen entries.
-    platform::PreferenceStore::Batch batch(platform::Device::Prefs());
-    engine_->Frame(deltaTime);
-    platform::PumpDeviceEvents();
+    platform::PreferenceStore& store = platform::Device::Prefs();
+    {
+        // One transaction for every save of the frame: a scene start writes a dozen entries.
+        platform::PreferenceStore::Batch batch(store);
+        engine_->Frame(deltaTime);
+        platform::PumpDeviceEvents();
+    }
+    // Changes a failed save kept are tried again about once a second, even when nothing new is saved.
+    const std::uint64_t frame = static_cast<std::uint64_t>(engine_->FrameCount());
+    if (store.Failing() && frame % kRetryFrames == 0) store.Save();
+    StoreNotice::Update(frame);
 }
 
 platform::PhysicsWorld& GameApp::physics() { return modules_->physics; }

@@ -34,6 +34,9 @@ public:
     // when it cannot.
     bool Start();
     const std::string& StartupError() const { return startupError_; }
+    // The sentence that says another copy of the game uses the data folder; empty when this one has it.
+    // A front end that finds it set says it and quits (exit code 2) before anything else runs.
+    const std::string& FolderInUse() const;
     // One frame, then the device events that arrived during it; the frame's saves reach the disk
     // together at its end.
     void Frame(float deltaTime);

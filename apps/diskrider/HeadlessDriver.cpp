@@ -16,6 +16,10 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 
 int RunHeadless(const AppOptions& options) {
     GameApp app(options);
+    if (!app.FolderInUse().empty()) {
+        std::cerr << "diskrider: " << app.FolderInUse() << "\n";
+        return 2;
+    }
 
     ScriptPlayer script(app.engine());
     if (!options.script.empty()) {

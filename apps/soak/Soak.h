@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
@@ -24,3 +25,14 @@ struct KillOptions {
 
 // Kills the game with SIGKILL at random moments and reopens the store each time; returns the faults.
 int KillTest(const KillOptions& options);
+
+struct PowerCutOptions {
+    std::size_t cuts = 1000;
+    std::uint64_t seed = 1;
+    std::filesystem::path dataDir;
+    long long maxFrames = 200000;  // the session ends here even if it made fewer store ops than cuts
+};
+
+// Records a session's store ops and rebuilds the files as a power cut at each cut point could leave
+// them; prints the figures and returns the faults.
+int PowerCutTest(const PowerCutOptions& options);

@@ -5,7 +5,11 @@
 //     advert handlers and objects are back where they were;
 //   diskrider_soak --kills N [--seed S] [--data-dir DIR] [--longest-life MS]
 //     kills a playing game with SIGKILL N times at random moments, restarting it on the same folder,
-//     and checks that the store opens and holds a record whole actions could have produced.
+//     and checks that the store opens and holds a record whole actions could have produced;
+//   diskrider_soak --power-cuts N [--seed S] [--data-dir DIR]
+//     records every write and sync of the store during a session and rebuilds its files as a power
+//     cut at N points could leave them, checking that the store opens and holds one of the session's
+//     commits, never older than the last one a sync made durable.
 // Exits with 1 when anything failed. Without --data-dir a fresh folder under the working one is used
 // and removed afterwards.
 #include <unistd.h>
@@ -22,7 +26,8 @@
 int main(int argc, char** argv) {
     SoakOptions soak;
     KillOptions kill;
-    bool killMode = false;
+    PowerCutOptions powerCut;
+    bool killMode = false, powerCutMode = false;
     std::filesystem::path dataDir;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -44,10 +49,12 @@ int main(int argc, char** argv) {
             soak.processes = static_cast<int>(number(1));
         else if (option == "--kills")
             killMode = true, kill.kills = static_cast<int>(number(1));
+        else if (option == "--power-cuts")
+            powerCutMode = true, powerCut.cuts = static_cast<std::size_t>(number(1));
         else if (option == "--longest-life")
             kill.longestLifeMs = static_cast<int>(number(2));
         else if (option == "--seed")
-            soak.seed = kill.seed = static_cast<std::uint64_t>(number(0));
+            soak.seed = kill.seed = powerCut.seed = static_cast<std::uint64_t>(number(0));
         else if (option == "--data-dir" && value)
             dataDir = argv[++i];
         else {
@@ -60,7 +67,10 @@ int main(int argc, char** argv) {
     if (ownFolder) dataDir = std::filesystem::current_path() / (".soak-" + std::to_string(::getpid()));
     platform::Log::SetEnabled(false);
     int faults;
-    if (killMode) {
+    if (powerCutMode) {
+        powerCut.dataDir = dataDir;
+        faults = PowerCutTest(powerCut);
+    } else if (killMode) {
         kill.dataDir = dataDir;
         faults = KillTest(kill);
     } else {

@@ -1,5 +1,6 @@
 #include "Controller/BlockController.h"
 
+#include "Controller/CameraShake.h"
 #include "Vibration.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
@@ -102,6 +103,7 @@ BlockController::SplatShown BlockController::ShowSplat(platform::GameObject& mar
 }
 
 void BlockController::Vibrate() {
+    CameraShake::Impact("block_destroyed", BLOCK_IMPACT, BLOCK_IMPACT_SECONDS);
     if (Vibration::CanVibrate()) Vibration::Vibrate(DESTROY_VIBRATION_MS);
 }
 

@@ -18,6 +18,9 @@ class BlockController : public platform::Component {
 public:
     static constexpr int CUBE_COUNT = 10;
     static constexpr std::int64_t DESTROY_VIBRATION_MS = 50;
+    // The shake and flash of a destroyed block: the strongest of a run's hits but the goal.
+    static constexpr float BLOCK_IMPACT = 0.6f;
+    static constexpr float BLOCK_IMPACT_SECONDS = 0.25f;
 
     platform::Handle<Manager::BlockManager> blockManager;
     platform::Handle<platform::ParticleEffect> subPs;

@@ -1,6 +1,7 @@
 #include "Controller/BridgeBlockController.h"
 
 #include "Controller/BlockController.h"
+#include "Controller/CameraShake.h"
 #include "Vibration.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
@@ -49,6 +50,7 @@ void BridgeBlockController::DestroyBlock() {
                 {"object", gameObject().Name()}, {"splat", shown.picture}, {"turn", shown.turn}};
         });
     }
+    CameraShake::Impact("block_destroyed", BlockController::BLOCK_IMPACT, BlockController::BLOCK_IMPACT_SECONDS);
     if (Vibration::CanVibrate()) Vibration::Vibrate(DESTROY_VIBRATION_MS);
 }
 

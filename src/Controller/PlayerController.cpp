@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppUtil.h"
+#include "Controller/CameraShake.h"
 #include "Localize.h"
 #include "Controller/RunAnalytics.h"
 #include "DiskController.h"
@@ -247,6 +248,7 @@ platform::Sequence PlayerController::HitGoalBlock() {
     AppUtil::IS_GOALED = true;
     if (auto* body = GetComponent<platform::RigidBody>()) body->SetVelocity({0, 0, 0});
     AppUtil::IS_PLAYER_WON = true;
+    CameraShake::Impact("goal", GOAL_IMPACT, GOAL_IMPACT_SECONDS);
     if (CameraController* rig = cameraController.Get()) {
         platform::DoRotate(rig->gameObject(), {5, -25, 0}, kEndingTweenSeconds);
         platform::DoLocalMove(rig->gameObject(), {5, 4, -10}, kEndingTweenSeconds);
@@ -289,6 +291,8 @@ void PlayerController::EndGame() {
     if (won) {
         SendGameFinished(1);
         if (player) player->SetLevelCount(PlusOne(player->LevelCount()));
+        // A won run shows the player knows the gesture: the drag hint stops for good.
+        EncryptedPrefs::SaveBool(KEY::DRAG_HINT_DONE, true);
         MoneyManager::blockDestroyMoney = SaturatingAdd(MoneyManager::blockDestroyMoney, enemyReward);
     } else {
         SendGameFinished(0);
@@ -340,6 +344,7 @@ void PlayerController::ApplyArmAngle(float degrees) {
         right->transform().SetLocalEulerAngles({0, 0, degrees});
     if (degrees == armAngle_) return;
     armAngle_ = degrees;
+    ++armMoves_;
     platform::EventLog::Emit("arm_angle", [&] { return platform::Json{{"angle", degrees}}; });
 }
 

@@ -29,6 +29,9 @@ public:
     static constexpr float MIN_ARM_ANGLE = 0.0f;
     static constexpr float MAX_ARM_ANGLE = 90.0f;
     static constexpr float GOAL_ARM_ANGLE = 60.0f;
+    // The goal's shake and flash: the run's biggest moment.
+    static constexpr float GOAL_IMPACT = 1.0f;
+    static constexpr float GOAL_IMPACT_SECONDS = 0.45f;
     // The plus-one indicator rises from -88 to -48 and fades out.
     static constexpr float PLUS_ONE_START_Y = -88.0f;
     static constexpr float PLUS_ONE_RISE = 40.0f;
@@ -97,6 +100,8 @@ public:
 
     // The angle last applied to the arms, where the next touch starts aiming from.
     float ArmAngle() const { return armAngle_; }
+    // How many times a drag has changed the arms' angle since the scene started.
+    std::uint64_t ArmMoveCount() const { return armMoves_; }
     // An angle within 0 and 90; anything not above 0, NaN included, becomes 0.
     static float ClampArmAngle(float degrees);
     static float FieldOfViewFor(std::int32_t largerStack);
@@ -117,6 +122,7 @@ private:
     platform::Camera* MainCamera() const;
 
     float armAngle_ = MIN_ARM_ANGLE;
+    std::uint64_t armMoves_ = 0;
 
     FloorContacts floors_;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Game/KeyCommand.h"
 #include "Manager/BlockRowManager.h"
 #include "Manager/FloorManager.h"
 #include "platform/core/Engine.h"
@@ -58,4 +59,6 @@ void RegisterGameScriptCommands() {
     // Manager
     platform::ScriptCommands::Register("floor", {FloorCommand, FloorCheck});
     platform::ScriptCommands::Register("course", {CourseCommand, CourseCheck});
+    // The keyboard, on the key path the window's keys take
+    RegisterHeadlessKeyCommand();
 }

@@ -7,6 +7,7 @@
 #include "DiskController.h"
 #include "CommonLibrary/NotificationTest.h"
 #include "Controller/CameraController.h"
+#include "Controller/CameraShake.h"
 #include "Controller/EnemyController.h"
 #include "Controller/FanController.h"
 #include "Controller/GoalBlockController.h"
@@ -41,6 +42,7 @@
 #include "UI/ButtonVibration.h"
 #include "UI/ButtonVideResumeCollect.h"
 #include "UI/ButtonVideoCollect.h"
+#include "UI/DragHint.h"
 #include "UI/LevelProgressBar.h"
 #include "Util/ObjectPool.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -63,6 +65,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::Controller::BlockController>("BlockController");
     registry.Add<Kelvra::Controller::BridgeBlockController>("BridgeBlockController");
     registry.Add<Kelvra::Controller::CameraController>("CameraController");
+    registry.Add<Kelvra::Controller::CameraShake>("CameraShake");
     registry.Add<Kelvra::Controller::EnemyController>("EnemyController");
     registry.Add<Kelvra::Controller::FanController>("FanController");
     registry.Add<Kelvra::Controller::GoalBlockController>("GoalBlockController");
@@ -99,6 +102,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
     registry.Add<Kelvra::UI::ButtonVideResumeCollect>("ButtonVideResumeCollect");
     registry.Add<Kelvra::UI::ButtonVideoCollect>("ButtonVideoCollect");
     registry.Add<Kelvra::UI::LevelProgressBar>("LevelProgressBar");
+    registry.Add<Kelvra::UI::DragHint>("DragHint");
 
     // Dialogs
     registry.Add<Kelvra::Dialogs::ResultDialog>("ResultDialog");

@@ -15,6 +15,7 @@
 #include "Controller/PlayerController.h"
 #include "DiskController.h"
 #include "EncryptedPrefs.h"
+#include "Game/StoreNotice.h"
 #include "Localize.h"
 #include "Manager/AdManager.h"
 #include "Manager/BlockManager.h"
@@ -24,6 +25,7 @@
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
 #include "Model/Player.h"
+#include "UI/DragHint.h"
 #include "UI/LevelProgressBar.h"
 #include "platform/scene/Camera.h"
 #include "platform/core/Diagnostics.h"
@@ -194,6 +196,7 @@ Json CameraState() {
 }  // namespace
 
 void RegisterGameStateSections() {
+    platform::StateDump::Register("store", [] { return StoreNotice::State(); });
     platform::StateDump::Register("player", [] {
         Kelvra::Model::Player* record = Record();
         return record ? record->ToJson() : Json(nullptr);
@@ -257,6 +260,12 @@ void RegisterGameStateSections() {
         const auto* bar = platform::FindObjectOfType<Kelvra::UI::LevelProgressBar>();
         if (!bar) return Json(nullptr);
         return Json{{"shown", bar->Shown()}, {"fraction", bar->Fraction()}};
+    });
+    // The new player's drag hint: whether it shows now and whether a run would still show it.
+    platform::StateDump::Register("drag_hint", [] {
+        const auto* hint = platform::FindObjectOfType<Kelvra::UI::DragHint>();
+        if (!hint) return Json(nullptr);
+        return Json{{"shown", hint->Shown()}, {"wanted", Kelvra::UI::DragHint::Wanted()}};
     });
     platform::StateDump::Register("block_destroy_money",
                                   [] { return Json(Kelvra::Manager::MoneyManager::blockDestroyMoney); });

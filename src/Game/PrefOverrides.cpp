@@ -48,6 +48,8 @@ constexpr Rule kRules[] = {
     {KEY::IS_SECOND_PLAY, Kind::Boolean},
     {KEY::IS_FIRST_LEVELUP_POWER, Kind::Boolean},
     {KEY::TAPPED_VIDEO_BUTTON, Kind::Text},
+    {KEY::UNPAID_EARNINGS, Kind::Whole, 0, kInt64Most},
+    {KEY::DRAG_HINT_DONE, Kind::Boolean},
     {"PAUSE_TIME", Kind::Text},
     {"KEY_INSTALLED_AT", Kind::Text},
     {Localize::PREFS_KEY, Kind::LanguageName},

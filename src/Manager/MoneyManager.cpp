@@ -1,5 +1,6 @@
 #include "Manager/MoneyManager.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Manager/TutorialManager.h"
 #include "Model/Player.h"
 #include "Util/DateTimeText.h"
+#include "Util/Constants.h"
 #include "Util/Datas.h"
 #include "platform/core/Application.h"
 #include "platform/core/Diagnostics.h"
@@ -39,10 +41,46 @@ platform::Sequence MoneyManager::WaitForSplashThenResume() {
 }
 
 void MoneyManager::OnPause(bool paused) {
-    if (paused)
+    if (paused) {
+        const EncryptedPrefs::Transaction transaction;
         SetPauseTime();
-    else
+        KeepUnpaidEarnings();
+    } else {
+        ForgetUnpaidEarnings();
         Resume();
+    }
+}
+
+void MoneyManager::KeepUnpaidEarnings() {
+    if (blockDestroyMoney <= 0) return;
+    DialogManager* dialogs = DialogManager::Instance();
+    if (!dialogs || !dialogs->isCurrentDialogId(DialogId::ResultDialog)) return;
+    EncryptedPrefs::SaveString(Util::Constants::KEY::UNPAID_EARNINGS, std::to_string(blockDestroyMoney));
+}
+
+void MoneyManager::ForgetUnpaidEarnings() {
+    if (EncryptedPrefs::HasKey(Util::Constants::KEY::UNPAID_EARNINGS))
+        EncryptedPrefs::DeleteKey(Util::Constants::KEY::UNPAID_EARNINGS);
+}
+
+std::int64_t MoneyManager::PayUnpaidEarnings(Model::Player& player) {
+    using Util::Constants::KEY;
+    if (!EncryptedPrefs::HasKey(KEY::UNPAID_EARNINGS)) return 0;
+    const std::string text = EncryptedPrefs::LoadString(KEY::UNPAID_EARNINGS, "");
+    std::int64_t amount = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, amount);
+    if (error != std::errc() || stop != end || amount < 0) {
+        platform::Log::Error("the stored unpaid earnings '{}' are not an amount; they are left as they are", text);
+        return 0;
+    }
+    const EncryptedPrefs::Transaction transaction;
+    const std::int64_t money = player.Money();
+    const std::int64_t room = std::numeric_limits<std::int64_t>::max() - std::max<std::int64_t>(money, 0);
+    player.SetMoney(money + std::min(amount, room));
+    EncryptedPrefs::DeleteKey(KEY::UNPAID_EARNINGS);
+    platform::EventLog::Emit("unpaid_earnings_paid", [&] { return platform::Json{{"amount", amount}}; });
+    return amount;
 }
 
 void MoneyManager::SetPauseTime() {

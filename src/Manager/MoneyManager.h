@@ -7,6 +7,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
 
+namespace Kelvra::Model {
+class Player;
+}
+
 namespace Kelvra::Manager {
 
 // Money that reaches the player outside the upgrade buttons: the run's earnings, collected from the
@@ -42,6 +46,15 @@ public:
     static std::int64_t RoundedReward(double ratePerMinute, std::int64_t minutes);
     // Whole minutes from a stored pause time to now, clamped to 0 to 120; 0 when the text does not parse.
     static std::int32_t ElapsedMinutes(std::string_view stored, std::chrono::system_clock::time_point now);
+
+    // The game goes away (to the background, or it quits) with the result dialog open and the run's
+    // earnings not collected: the plain amount is stored, for the next start to pay.
+    static void KeepUnpaidEarnings();
+    // Back in the same process, the dialog still offers the earnings: the stored amount goes.
+    static void ForgetUnpaidEarnings();
+    // A start that finds a stored amount pays it into the player's money and removes it, in one
+    // transaction; the amount paid.
+    static std::int64_t PayUnpaidEarnings(Model::Player& player);
 
     // Back to the values at process start (tests, bench).
     static void ResetCounters();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "EncryptedPrefs.h"
+#include "Manager/MoneyManager.h"
 #include "Util/Constants.h"
 #include "platform/core/Log.h"
 
@@ -40,6 +41,8 @@ std::optional<std::int64_t> ParseMoney(std::string_view text) {
 
 void Player::OnCreate() {
     Load();
+    // Earnings left on the result dialog by the last session reach the money before anything shows it.
+    Manager::MoneyManager::PayUnpaidEarnings(*this);
 }
 
 void Player::SetLevelBall(std::int32_t value) {

@@ -17,6 +17,7 @@ void ButtonCollect::OnClick() {
     EndFirstPlay();
     PayOut();
     MoneyManager::blockDestroyMoney = 0;
+    MoneyManager::ForgetUnpaidEarnings();
     CloseResultAndStartNextRun();
 }
 

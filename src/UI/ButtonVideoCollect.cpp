@@ -25,6 +25,7 @@ void ButtonVideoCollect::OnClick() {
 void ButtonVideoCollect::GetMoney() {
     PayOut();
     MoneyManager::blockDestroyMoney = 0;
+    MoneyManager::ForgetUnpaidEarnings();
     CloseResultAndStartNextRun();
 }
 

@@ -27,6 +27,9 @@ struct KEY {
     static constexpr std::string_view IS_SECOND_PLAY = "IS_SECOND_PLAY";
     static constexpr std::string_view IS_FIRST_LEVELUP_POWER = "IS_FIRST_LEVELUP_POWER";
     static constexpr std::string_view TAPPED_VIDEO_BUTTON = "TAPPED_VIDEO_BUTTON";
+    // A run's earnings left on the result dialog when the game went away; the next start pays them.
+    static constexpr std::string_view UNPAID_EARNINGS = "UNPAID_EARNINGS";
+    static constexpr std::string_view DRAG_HINT_DONE = "DRAG_HINT_DONE";
 };
 
 // Material resource paths that go with the block model's material operations.

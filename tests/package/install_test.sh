@@ -13,10 +13,22 @@ root="$work/root/usr"
 for file in games/diskrider games/diskrider_window share/games/diskrider/assets/Scenes/MainScene.json \
     share/games/diskrider/assets/Audio/music.wav share/applications/com.kelvra.diskrider.desktop \
     share/metainfo/com.kelvra.diskrider.metainfo.xml share/icons/hicolor/48x48/apps/com.kelvra.diskrider.png \
-    share/icons/hicolor/512x512/apps/com.kelvra.diskrider.png; do
+    share/icons/hicolor/512x512/apps/com.kelvra.diskrider.png share/doc/diskrider/copyright \
+    share/doc/diskrider/changelog.gz; do
   [ -e "$root/$file" ] || { echo "package: $file is missing"; exit 1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q "libsdl2-mixer" || { echo "package: no dependency on SDL2_mixer"; exit 1; }
+# Docks tie the window to the menu entry by its class, which the window takes from the entry's name.
+desktop="$root/share/applications/com.kelvra.diskrider.desktop"
+grep -qx "StartupWMClass=com.kelvra.diskrider" "$desktop" || { echo "package: no StartupWMClass matching the entry"; exit 1; }
+grep -q "com.kelvra.diskrider" "$root/games/diskrider_window" || { echo "package: the window does not carry the class"; exit 1; }
+head -1 "$root/share/doc/diskrider/copyright" | grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+  { echo "package: the copyright file is not machine-readable"; exit 1; }
+if command -v lintian >/dev/null; then
+  # Errors fail the package; warnings (no manual page) are reported only.
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+  if grep -q "^E: " "$work/lintian.log"; then cat "$work/lintian.log"; echo "package: lintian reports errors"; exit 1; fi
+fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/share/applications/com.kelvra.diskrider.desktop"
 fi

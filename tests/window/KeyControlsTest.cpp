@@ -210,6 +210,12 @@ TEST(KeysInTheGame, SpaceStartsTheRunAndTheArrowsTurnTheArms) {
         frames(10);
         EXPECT_FALSE(AppUtil::IS_PLAYING) << "an arrow key started the run";
         controls.Handle(Key(SDL_KEYUP, SDLK_DOWN), app.engine(), geometry, now);
+        // On the title an arrow moves the keyboard focus over its buttons; Up takes it back to the
+        // play area, where Space taps.
+        controls.Handle(Key(SDL_KEYDOWN, SDLK_UP), app.engine(), geometry, now);
+        controls.Handle(Key(SDL_KEYUP, SDLK_UP), app.engine(), geometry, now);
+        frames(2);
+        EXPECT_TRUE(angles().empty());
         controls.Handle(Key(SDL_KEYDOWN, SDLK_SPACE), app.engine(), geometry, now);
         frames(5);
         ASSERT_TRUE(AppUtil::IS_PLAYING);
@@ -225,6 +231,60 @@ TEST(KeysInTheGame, SpaceStartsTheRunAndTheArrowsTurnTheArms) {
         controls.Handle(Key(SDL_KEYDOWN, SDLK_DOWN), app.engine(), geometry, now);
         frames(10);
         EXPECT_LT(angles().back(), up.back()) << "the Down arrow did not turn the arms back down";
+    }
+    platform::EventLog::SetSink(nullptr);
+    std::filesystem::remove_all(data);
+}
+
+// The real game through the window's keys: on the result dialog Enter pays the plain collect and the
+// video button is never pressed; Escape before it pauses and presses nothing.
+TEST(KeysInTheGame, EnterOnTheResultPaysThePlainCollectAndShowsNoAdvert) {
+    std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "diskrider_keys_on_the_result";
+    std::filesystem::remove_all(data);
+    AppOptions options;
+    options.headless = true;
+    options.assets = DISKRIDER_ASSET_DIR;
+    options.dataDir = data;
+    std::vector<platform::Json> events;
+    platform::EventLog::SetSink(
+        [&](const std::string& line) { events.push_back(platform::Json::parse(line)); });
+    auto count = [&](const std::string& event, const char* field = nullptr, const char* value = nullptr) {
+        return std::count_if(events.begin(), events.end(), [&](const platform::Json& line) {
+            return line.value("event", "") == event && (!field || line.value(field, "") == value);
+        });
+    };
+    {
+        GameApp app(options);
+        ASSERT_TRUE(app.Start());
+        WindowControls controls([] { return static_cast<bool>(AppUtil::IS_PLAYING); });
+        const platform::render::GameArea area{0, 0, 1080, 1920};
+        const WindowGeometry geometry{{1080, 1920}, {1080, 1920}, area};
+        app.engine().input().SetScreenSize({1080, 1920});
+        double now = 0;
+        auto frames = [&](int frameCount) {
+            for (int i = 0; i < frameCount; ++i, now += kFrame) {
+                if (controls.Paused()) continue;
+                controls.BeforeFrame(app.engine(), area, now, kFrame);
+                app.Frame(kFrame);
+            }
+        };
+        frames(10);
+        controls.Handle(Key(SDL_KEYDOWN, SDLK_SPACE), app.engine(), geometry, now);
+        // No drag: the runner falls into the first pit and the result opens.
+        for (int i = 0; i < 900 && count("dialog_shown", "id", "ResultDialog") == 0; ++i) frames(1);
+        ASSERT_EQ(count("dialog_shown", "id", "ResultDialog"), 1);
+        frames(30);
+        controls.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), app.engine(), geometry, now);
+        EXPECT_TRUE(controls.PlayerPaused());
+        controls.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE), app.engine(), geometry, now);
+        frames(3);
+        EXPECT_EQ(count("button_acted"), 0) << "Escape pressed a button";
+        controls.Handle(Key(SDL_KEYDOWN, SDLK_RETURN), app.engine(), geometry, now);
+        controls.Handle(Key(SDL_KEYUP, SDLK_RETURN), app.engine(), geometry, now);
+        frames(3);
+        EXPECT_EQ(count("collected", "button", "ButtonCollect"), 1);
+        EXPECT_EQ(count("advert_call", "call", "show"), 0);
+        EXPECT_EQ(count("video_grant"), 0);
     }
     platform::EventLog::SetSink(nullptr);
     std::filesystem::remove_all(data);

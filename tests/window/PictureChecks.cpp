@@ -1,5 +1,8 @@
 #include "PictureChecks.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -101,6 +104,24 @@ std::string Describe(const char* name, const RegionStats& s) {
     out << name << ": mean (" << s.mean.r << ", " << s.mean.g << ", " << s.mean.b << "), bright "
         << s.brightFraction << ", spread " << s.spread;
     return out.str();
+}
+
+std::optional<platform::render::Picture> LoadPicture(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    platform::render::Picture picture;
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        picture.rgba.insert(picture.rgba.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
 }
 
 }  // namespace window_test

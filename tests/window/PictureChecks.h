@@ -43,6 +43,9 @@ int DistinctColours(const platform::render::Picture& picture, int limit);
 float DifferentPixels(const platform::render::Picture& picture, const platform::Rect& a,
                       const platform::Rect& b);
 
+// A PNG file as a picture (rows from the top); nothing when it cannot be read.
+std::optional<platform::render::Picture> LoadPicture(const std::string& path);
+
 // Explains a failed region check in the test output.
 std::string Describe(const char* name, const RegionStats& stats);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "../window/DesktopAdverts.h"
+#include "../window/StoreNoticeBanner.h"
 #include "Localize.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
@@ -87,8 +88,11 @@ void WebSession::MakeRenderer() {
     renderer_ = std::make_unique<platform::render::Renderer>(engine, ProductName());
     renderer_->splash().Skip();
     engine.AddModule(*renderer_);
-    if (auto* adverts = dynamic_cast<DesktopRewardedAdverts*>(&platform::Device::Adverts()))
-        renderer_->SetOverlay([adverts](platform::render::Painter& painter) { adverts->Draw(painter); });
+    auto* adverts = dynamic_cast<DesktopRewardedAdverts*>(&platform::Device::Adverts());
+    renderer_->SetOverlay([adverts](platform::render::Painter& painter) {
+        if (adverts) adverts->Draw(painter);
+        DrawStoreNotice(painter);
+    });
     RefreshSizes();
 }
 

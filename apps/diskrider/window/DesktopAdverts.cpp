@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "Localize.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/render/Painter.h"
 
@@ -104,6 +105,16 @@ bool DesktopRewardedAdverts::PointerUp(Vec2 position, Vec2 area) {
     return true;
 }
 
+DesktopRewardedAdverts::ShownTexts DesktopRewardedAdverts::Texts() const {
+    Localize& table = Localize::Instance();
+    const double left = SecondsLeft();
+    ShownTexts texts;
+    texts.title = table.Get("advert-title");
+    texts.middle = left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : table.Get("advert-granted");
+    texts.hint = table.Get(left > 0 ? "advert-closing-loses" : "advert-close-to-collect");
+    return texts;
+}
+
 void DesktopRewardedAdverts::Draw(platform::render::Painter& painter) const {
     if (!showing_) return;
     using platform::render::TextAlign;
@@ -112,15 +123,14 @@ void DesktopRewardedAdverts::Draw(platform::render::Painter& painter) const {
     painter.Fill(Rect{{0, 0}, area}, Color{0.07f, 0.08f, 0.12f, 0.96f});
     int big = std::max(12, static_cast<int>(area.x * 0.07f));
     int small = std::max(10, static_cast<int>(area.x * 0.04f));
-    painter.Text(Rect{{0, area.y * 0.62f}, {area.x, area.y * 0.72f}}, "Rewarded video", big,
+    const ShownTexts texts = Texts();
+    painter.Text(Rect{{0, area.y * 0.62f}, {area.x, area.y * 0.72f}}, texts.title, big,
                  TextAlign::Center, VerticalAlign::Middle, Color{1, 1, 1, 1});
 
     double left = SecondsLeft();
-    std::string middle = left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "Reward granted";
-    painter.Text(Rect{{0, area.y * 0.42f}, {area.x, area.y * 0.58f}}, middle, left > 0 ? big * 2 : big,
+    painter.Text(Rect{{0, area.y * 0.42f}, {area.x, area.y * 0.58f}}, texts.middle, left > 0 ? big * 2 : big,
                  TextAlign::Center, VerticalAlign::Middle, Color{1.0f, 0.84f, 0.25f, 1});
-    std::string hint = left > 0 ? "Closing now gives no reward" : "Close the advert to collect";
-    painter.Text(Rect{{0, area.y * 0.32f}, {area.x, area.y * 0.4f}}, hint, small, TextAlign::Center,
+    painter.Text(Rect{{0, area.y * 0.32f}, {area.x, area.y * 0.4f}}, texts.hint, small, TextAlign::Center,
                  VerticalAlign::Middle, Color{0.8f, 0.84f, 0.9f, 1});
 
     float progress = static_cast<float>(1.0 - left / kCountdownSeconds);

@@ -40,6 +40,12 @@ public:
     bool PointerDown(platform::Vec2 position, platform::Vec2 areaSize);
     bool PointerUp(platform::Vec2 position, platform::Vec2 areaSize);
     void Draw(platform::render::Painter& painter) const;
+    // The texts the advert shows now, in the player's language: its title, the countdown or the reward
+    // granted, and what closing does.
+    struct ShownTexts {
+        std::string title, middle, hint;
+    };
+    ShownTexts Texts() const;
 
     static platform::Rect CloseButtonRect(platform::Vec2 areaSize);
 

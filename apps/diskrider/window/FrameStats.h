@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-// Frame times of a run, for the summary a screenshot run prints (the render benchmark reads it).
+// Frame times of a run, for the summary a screenshot run prints (the render benchmark reads it) and
+// the figures a window run with --verbose reports.
 class FrameStats {
 public:
     void Add(double milliseconds) { samples_.push_back(milliseconds); }
+    void Clear() { samples_.clear(); }
     std::size_t Count() const { return samples_.size(); }
     // The value below which the given fraction of frames fall (nearest rank); 0 without frames.
     double Percentile(double fraction) const;

@@ -2,114 +2,85 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
+#include <optional>
 
 #include "WindowInput.h"
 
 namespace {
-constexpr float kPixelsPerDegree = 2;
+
+// The window's pointer as the finger of the key path.
+class WindowKeyPointer final : public KeyPointer {
+public:
+    WindowKeyPointer(platform::Engine& engine, WindowInput& input) : engine_(engine), input_(input) {}
+    bool Press(platform::Vec2 position) override { return input_.KeyPress(engine_, position); }
+    void Move(platform::Vec2 position) override { input_.KeyMove(engine_, position); }
+    void Release(platform::Vec2 position) override { input_.KeyRelease(engine_, position); }
+    bool Held() const override { return input_.KeyHeld(); }
+
+private:
+    platform::Engine& engine_;
+    WindowInput& input_;
+};
+
+platform::Vec2 SizeOf(const platform::render::GameArea& area) {
+    return {static_cast<float>(area.width), static_cast<float>(area.height)};
 }
 
-KeyControls::KeyControls(std::function<bool()> playing) : playing_(std::move(playing)) {}
-
-bool KeyControls::Press(platform::Engine& engine, WindowInput& input, const platform::render::GameArea& area,
-                        Hold hold) {
-    platform::Vec2 centre{area.width * 0.5f, area.height * 0.5f};
-    if (!input.KeyPress(engine, centre)) return false;
-    hold_ = hold;
-    position_ = centre;
-    framesHeld_ = 0;
-    return true;
+std::optional<GameKey> GameKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return GameKey::Return;
+        case SDLK_SPACE:
+            return GameKey::Space;
+        case SDLK_TAB:
+            return GameKey::Tab;
+        case SDLK_UP:
+            return GameKey::Up;
+        case SDLK_DOWN:
+            return GameKey::Down;
+        case SDLK_LEFT:
+            return GameKey::Left;
+        case SDLK_RIGHT:
+            return GameKey::Right;
+        case SDLK_ESCAPE:
+            return GameKey::Escape;
+        case SDLK_p:
+            return GameKey::P;
+        case SDLK_F11:
+            return GameKey::F11;
+        default:
+            return std::nullopt;
+    }
 }
 
-void KeyControls::Release(platform::Engine& engine, WindowInput& input) {
-    input.KeyRelease(engine, position_);
-    hold_ = Hold::None;
-    direction_ = 0;
-    wheelPixels_ = 0;
-}
+}  // namespace
 
-void KeyControls::MoveBy(platform::Engine& engine, WindowInput& input, const platform::render::GameArea& area,
-                         float pixels) {
-    position_.y = std::clamp(position_.y + pixels, 0.0f, static_cast<float>(area.height));
-    input.KeyMove(engine, position_);
-}
+KeyControls::KeyControls(std::function<bool()> playing) : path_(std::move(playing)) {}
 
 KeyControls::Command KeyControls::Handle(const SDL_Event& event, platform::Engine& engine, WindowInput& input,
                                          const platform::render::GameArea& area, double now) {
+    WindowKeyPointer pointer(engine, input);
     if (event.type == SDL_MOUSEWHEEL) {
-        int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        if (notches == 0 || !playing_()) return Command::None;
-        int direction = notches > 0 ? 1 : -1;
-        // Turning the other way starts a new drag, from the angle the arms have now.
-        if (hold_ == Hold::Wheel && direction != direction_) Release(engine, input);
-        if (hold_ == Hold::None && !Press(engine, input, area, Hold::Wheel)) return Command::None;
-        if (hold_ != Hold::Wheel) return Command::None;
-        direction_ = direction;
-        lastWheel_ = now;
-        // Moved before the frame, never with the press: the press must land where the drag starts.
-        wheelPixels_ += static_cast<float>(notches) * kWheelDegreesPerNotch * kPixelsPerDegree;
+        const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        path_.Wheel(notches, pointer, SizeOf(area), now);
         return Command::None;
     }
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return Command::None;
-    const bool down = event.type == SDL_KEYDOWN;
-    const SDL_Keycode key = event.key.keysym.sym;
-    if (key == SDLK_UP || key == SDLK_DOWN) {
-        bool& held = key == SDLK_UP ? upHeld_ : downHeld_;
-        if (held == down) return Command::None;  // the keyboard's repeats
-        held = down;
-        int direction = ArrowDirection();
-        if (hold_ == Hold::Arrows && direction != direction_) Release(engine, input);
-        if (direction != 0 && hold_ == Hold::None && playing_() && Press(engine, input, area, Hold::Arrows))
-            direction_ = direction;
-        return Command::None;
-    }
-    if (!down || event.key.repeat) return Command::None;
-    switch (key) {
-        case SDLK_SPACE:
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            Press(engine, input, area, Hold::Tap);
-            return Command::None;
-        case SDLK_ESCAPE:
-        case SDLK_p:
-            return Command::TogglePause;
-        case SDLK_F11:
-            return Command::ToggleFullScreen;
-        default:
-            return Command::None;
-    }
+    const std::optional<GameKey> key = GameKeyOf(event.key.keysym.sym);
+    if (!key) return Command::None;
+    return path_.Key(*key, event.type == SDL_KEYDOWN, event.key.repeat != 0,
+                     (event.key.keysym.mod & KMOD_SHIFT) != 0, pointer, SizeOf(area));
+}
+
+KeyControls::Command KeyControls::HandleKey(GameKey key, bool down, platform::Engine& engine, WindowInput& input,
+                                            const platform::render::GameArea& area) {
+    WindowKeyPointer pointer(engine, input);
+    return path_.Key(key, down, false, false, pointer, SizeOf(area));
 }
 
 void KeyControls::BeforeFrame(platform::Engine& engine, WindowInput& input,
                               const platform::render::GameArea& area, double now, float deltaTime) {
-    if (hold_ == Hold::None) return;
-    if (!input.KeyHeld()) {  // cancelled: the window lost the focus
-        hold_ = Hold::None;
-        direction_ = 0;
-        return;
-    }
-    switch (hold_) {
-        case Hold::Tap:
-            // Held over one frame, then let go: a press and a release in two frames, as a quick tap.
-            if (framesHeld_ >= 1) Release(engine, input);
-            break;
-        case Hold::Arrows:
-            // Not in the frame of the press, which fixes where the drag starts.
-            if (framesHeld_ >= 1)
-                MoveBy(
-                    engine, input, area,
-                    static_cast<float>(direction_) * kArrowDegreesPerSecond * kPixelsPerDegree * deltaTime);
-            break;
-        case Hold::Wheel:
-            if (framesHeld_ >= 1 && wheelPixels_ != 0) {
-                MoveBy(engine, input, area, wheelPixels_);
-                wheelPixels_ = 0;
-            }
-            if (now - lastWheel_ >= kWheelReleaseSeconds) Release(engine, input);
-            break;
-        case Hold::None:
-            break;
-    }
-    ++framesHeld_;
+    WindowKeyPointer pointer(engine, input);
+    path_.BeforeFrame(pointer, SizeOf(area), now, deltaTime);
 }

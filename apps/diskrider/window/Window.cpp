@@ -16,12 +16,16 @@
 #include "AppUtil.h"
 #include "../bot/Bot.h"
 #include "DesktopAdverts.h"
+#include "FocusRing.h"
 #include "FrameStats.h"
+#include "Game/KeyCommand.h"
 #include "PauseOverlay.h"
+#include "StoreNoticeBanner.h"
 #include "ProcessStats.h"
 #include "WindowControls.h"
 #include "platform/audio/MixerSpeaker.h"
 #include "platform/core/Diagnostics.h"
+#include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
@@ -35,6 +39,13 @@ using Clock = std::chrono::steady_clock;
 constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
 // A stalled window (dragged, debugger) must not make physics catch up on seconds at once.
 constexpr float kLongestFrame = 0.1f;
+// A paused window draws its still picture again at least this often, in case the system lost it
+// without telling.
+constexpr int kPausedRedrawMilliseconds = 1000;
+// The desktop entry's name (packaging/): docks match the window's class against its StartupWMClass.
+constexpr const char* kDesktopEntry = "com.kelvra.diskrider";
+// --verbose reports the frame times this often.
+constexpr double kFrameReportSeconds = 10;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -74,6 +85,7 @@ int RunWindow(const AppOptions& options) {
 
     platform::render::WindowSettings settings;
     settings.allowOffscreen = screenshot;
+    settings.windowClass = kDesktopEntry;
     if (options.width > 0 && options.height > 0) {
         settings.width = options.width;
         settings.height = options.height;
@@ -96,6 +108,14 @@ int RunWindow(const AppOptions& options) {
     // A screenshot is silent: it opens no audio device.
     if (!screenshot) hooks.makeSpeaker = [] { return std::make_unique<platform::audio::MixerSpeaker>(); };
     GameApp app(options, std::move(hooks));
+    if (!app.FolderInUse().empty()) {
+        std::cerr << "diskrider: " << app.FolderInUse() << "\n";
+        // A player who started the game from a menu sees no terminal.
+        if (!screenshot)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ProductName().c_str(), app.FolderInUse().c_str(),
+                                     window->Sdl());
+        return 2;
+    }
     platform::Engine& engine = app.engine();
 
     ScriptPlayer script(engine);
@@ -138,6 +158,18 @@ int RunWindow(const AppOptions& options) {
                         : nullptr;
     WindowControls controls([] { return static_cast<bool>(AppUtil::IS_PLAYING); });
     WindowInput& input = controls.input();
+    Clock::time_point start = Clock::now();
+    // A script's keys take the window's own key path, pause and full screen included.
+    bool fullScreenAsked = false;
+    struct HeadlessKeysAgain {
+        ~HeadlessKeysAgain() { RegisterHeadlessKeyCommand(); }  // the handler below ends with this frame
+    } headlessKeysAgain;
+    RegisterKeyCommand([&](platform::ScriptRun& run, GameKey key, bool down) {
+        if (controls.HandleKey(key, down, run.engine(), renderer.Area()) ==
+            WindowControls::Outcome::ToggleFullScreen)
+            fullScreenAsked = true;
+        return std::string();
+    });
     auto* speaker = platform::Device::IsInstalled()
                         ? dynamic_cast<platform::audio::MixerSpeaker*>(&platform::Device::Speaker())
                         : nullptr;
@@ -146,8 +178,10 @@ int RunWindow(const AppOptions& options) {
         return platform::Vec2(static_cast<float>(area.width), static_cast<float>(area.height));
     };
     renderer.SetOverlay([adverts, &controls](platform::render::Painter& painter) {
+        DrawFocusRing(painter);
         if (adverts) adverts->Draw(painter);
         if (controls.PlayerPaused()) DrawPauseOverlay(painter);
+        DrawStoreNotice(painter);
     });
     if (adverts) {
         input.SetConsumer({[&](platform::Vec2 p) { return adverts->PointerDown(p, areaSize()); },
@@ -168,15 +202,21 @@ int RunWindow(const AppOptions& options) {
     }
 
     FrameStats stats;
+    // --verbose: the frame times of the last ten seconds, reported and started again.
+    FrameStats recent;
+    Clock::time_point recentSince = Clock::now();
+    bool pausedPictureDrawn = false;
+    Clock::time_point pausedPictureAt = Clock::now();
     double firstFrameSeconds = -1;
     bool running = true;
     int frame = 0;
-    Clock::time_point start = Clock::now();
     Clock::time_point last = Clock::now();
     while (running) {
         Clock::time_point frameStart = Clock::now();
         SDL_Event event;
+        bool pictureMayHaveChanged = false;  // by anything but the pointer moving
         while (SDL_PollEvent(&event)) {
+            if (event.type != SDL_MOUSEMOTION && event.type != SDL_FINGERMOTION) pictureMayHaveChanged = true;
             int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
             window->WindowSize(windowWidth, windowHeight);
             window->DrawableSize(drawableWidth, drawableHeight);
@@ -198,23 +238,32 @@ int RunWindow(const AppOptions& options) {
         refreshSizes();
         if (speaker) speaker->SetSuspended(controls.Paused());
 
-        // Paused, the game's time and frames stop; the frozen picture (with the pause panel) is still
-        // drawn while the window can be seen.
+        // Paused, the game's time and frames stop. The frozen picture (with the pause panel) is drawn
+        // once, and again only when an event may have changed it (an expose, a resize, a key), so a
+        // paused window costs next to nothing; it waits for the next event instead of spinning.
         if (controls.Paused() && !screenshot) {
-            if (!controls.Hidden()) {
+            if (!controls.Hidden() && (!pausedPictureDrawn || pictureMayHaveChanged ||
+                                       SecondsSince(pausedPictureAt) * 1000 >= kPausedRedrawMilliseconds)) {
                 renderer.DrawingStep();
                 window->Swap();
+                pausedPictureDrawn = true;
+                pausedPictureAt = Clock::now();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(controls.Hidden() ? 100 : 16));
+            SDL_WaitEventTimeout(nullptr, controls.Hidden() ? 250 : kPausedRedrawMilliseconds);
             last = Clock::now();
             continue;
         }
+        pausedPictureDrawn = false;
 
         ++frame;
         if (std::string problem = script.BeforeFrame(frame, areaSize() / ScriptPlayer::kScriptScreen);
             !problem.empty()) {
             std::cerr << "diskrider: " << problem << "\n";
             return 2;
+        }
+        if (fullScreenAsked) {
+            fullScreenAsked = false;
+            window->ToggleFullScreen();
         }
         if (player)
             if (std::string problem = player->BeforeFrame(frame, areaSize() / ScriptPlayer::kScriptScreen);
@@ -241,9 +290,22 @@ int RunWindow(const AppOptions& options) {
         // the steady frame times. Writing the PNG is no part of drawing.
         if (firstFrameSeconds < 0)
             firstFrameSeconds = ProcessAgeSeconds();
-        else
+        else if (screenshot)
             stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
 
+        if (options.verbose && !screenshot) {
+            // The frame's own work, from its events to the picture handed over, not the wait for the next.
+            const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+            recent.Add(milliseconds);
+            stats.Add(milliseconds);
+            if (SecondsSince(recentSince) >= kFrameReportSeconds) {
+                platform::Log::Info("frame times over the last {:.0f} s: median {:.2f} ms, p99 {:.2f} ms ({} frames)",
+                                    SecondsSince(recentSince), recent.Percentile(0.5), recent.Percentile(0.99),
+                                    recent.Count());
+                recent.Clear();
+                recentSince = Clock::now();
+            }
+        }
         if (app.Quit() || script.QuitRequested()) running = false;
         if (lastShot) {
             if (!platform::render::SavePng(picture, options.screenshot)) {
@@ -265,5 +327,8 @@ int RunWindow(const AppOptions& options) {
                                                            std::chrono::duration<double>(1.0 / fps)));
         }
     }
+    if (options.verbose && !screenshot && stats.Count() > 0)
+        platform::Log::Info("frame times over the whole run: median {:.2f} ms, p99 {:.2f} ms ({} frames)",
+                            stats.Percentile(0.5), stats.Percentile(0.99), stats.Count());
     return 0;
 }

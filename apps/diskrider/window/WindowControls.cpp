@@ -31,16 +31,7 @@ WindowControls::Outcome WindowControls::Handle(const SDL_Event& event, platform:
                 if (key == SDLK_ESCAPE || key == SDLK_p) SetPlayerPaused(false, engine);
                 return key == SDLK_F11 ? Outcome::ToggleFullScreen : Outcome::None;
             }
-            switch (keys_.Handle(event, engine, input_, geometry.area, now)) {
-                case KeyControls::Command::TogglePause:
-                    SetPlayerPaused(true, engine);
-                    return Outcome::None;
-                case KeyControls::Command::ToggleFullScreen:
-                    return Outcome::ToggleFullScreen;
-                case KeyControls::Command::None:
-                    return Outcome::None;
-            }
-            return Outcome::None;
+            return Apply(keys_.Handle(event, engine, input_, geometry.area, now), engine);
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_FINGERDOWN:
@@ -75,6 +66,29 @@ WindowControls::Outcome WindowControls::Handle(const SDL_Event& event, platform:
     }
     input_.Handle(event, engine, geometry.windowSize, geometry.drawableSize, geometry.area);
     return Outcome::None;
+}
+
+WindowControls::Outcome WindowControls::Apply(KeyControls::Command command, platform::Engine& engine) {
+    switch (command) {
+        case KeyControls::Command::TogglePause:
+            SetPlayerPaused(true, engine);
+            return Outcome::None;
+        case KeyControls::Command::ToggleFullScreen:
+            return Outcome::ToggleFullScreen;
+        case KeyControls::Command::None:
+            return Outcome::None;
+    }
+    return Outcome::None;
+}
+
+WindowControls::Outcome WindowControls::HandleKey(GameKey key, bool down, platform::Engine& engine,
+                                                  const platform::render::GameArea& area) {
+    if (PlayerPaused()) {
+        if (!down) return Outcome::None;
+        if (key == GameKey::Escape || key == GameKey::P) SetPlayerPaused(false, engine);
+        return key == GameKey::F11 ? Outcome::ToggleFullScreen : Outcome::None;
+    }
+    return Apply(keys_.HandleKey(key, down, engine, input_, area), engine);
 }
 
 void WindowControls::BeforeFrame(platform::Engine& engine, const platform::render::GameArea& area, double now,

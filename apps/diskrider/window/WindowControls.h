@@ -32,6 +32,8 @@ public:
 
     Outcome Handle(const SDL_Event& event, platform::Engine& engine, const WindowGeometry& geometry,
                    double now);
+    // A key by the game's name for it (a script's "key" command), on the same path as a pressed key.
+    Outcome HandleKey(GameKey key, bool down, platform::Engine& engine, const platform::render::GameArea& area);
     void BeforeFrame(platform::Engine& engine, const platform::render::GameArea& area, double now,
                      float deltaTime);
 
@@ -43,6 +45,7 @@ public:
 
 private:
     void SetPlayerPaused(bool paused, platform::Engine& engine);
+    Outcome Apply(KeyControls::Command command, platform::Engine& engine);
 
     WindowEvents events_;
     WindowInput input_;

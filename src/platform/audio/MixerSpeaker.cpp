@@ -14,8 +14,8 @@ namespace platform::audio {
 namespace {
 
 constexpr int kMusicChannel = 0;
-constexpr int kMusicVolume = 40;    // of 128: a bed under the effects
-constexpr int kEffectVolume = 100;  // one effect on its own
+constexpr int kMusicVolume = 90;    // of 128: a bed the effects stand out from, by a few decibels
+constexpr int kEffectVolume = 72;   // one effect on its own
 // The sum of the voices' peaks stays below this share of full scale.
 constexpr float kHeadroom = 0.97f;
 constexpr int kFullScale = 32767;

@@ -23,13 +23,16 @@ protected:
 class JsonLinesAnalytics final : public Analytics {
 public:
     explicit JsonLinesAnalytics(std::filesystem::path file);
+    ~JsonLinesAnalytics() override;
+    JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
+    JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
 
 protected:
     void Record(const std::string& name, const Json& fields) override;
 
 private:
     std::filesystem::path file_;
-    std::ofstream out_;
+    int fd_ = -1;
     bool warned_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ScriptCommands.h"
+#include "platform/device/DataFolder.h"
 #include "platform/device/NotificationPlugin.h"
 
 namespace platform {
@@ -14,6 +15,9 @@ namespace {
 
 struct Services {
     std::filesystem::path dataDir;
+    // Declared before the store, so the folder stays locked until the store has closed.
+    std::unique_ptr<data_folder::Lock> lock;
+    std::string folderInUse;
     platform::Settings settings;
     std::unique_ptr<PreferenceStore> prefs;
     std::unique_ptr<platform::Clock> clock;
@@ -48,17 +52,30 @@ std::filesystem::path ResolveDataDir(const DeviceOptions& options) {
     if (options.inMemory) return {};
     std::filesystem::path dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     // A folder that cannot be made is said once, by the preference store that cannot open its file.
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
+    data_folder::CreatePrivateFolders(dir);
     return dir;
 }
 
 std::unique_ptr<Services> CommonServices(const DeviceOptions& options) {
     auto services = std::make_unique<Services>();
     services->dataDir = ResolveDataDir(options);
-    services->settings = platform::Settings::Load(options.assetRoot, services->dataDir);
-    services->prefs = options.inMemory ? PreferenceStore::InMemory()
-                                       : PreferenceStore::OpenFile(services->dataDir / "preferences.db");
+    if (options.inMemory) {
+        services->settings = platform::Settings::Load(options.assetRoot, {});
+        services->prefs = PreferenceStore::InMemory();
+    } else if (std::string unsafe = data_folder::WhyUnsafe(services->dataDir); !unsafe.empty()) {
+        // Someone else may have put the files there: neither its settings nor its store are used.
+        services->settings = platform::Settings::Load(options.assetRoot, {});
+        services->prefs = PreferenceStore::Refused(unsafe);
+        services->dataDir.clear();
+    } else if (services->lock = data_folder::Lock::Take(services->dataDir, services->folderInUse); !services->lock) {
+        // The game that holds the folder owns everything in it; this one only says so and stops.
+        services->settings = platform::Settings::Load(options.assetRoot, {});
+        services->prefs = PreferenceStore::InMemory();
+        services->dataDir.clear();
+    } else {
+        services->settings = platform::Settings::Load(options.assetRoot, services->dataDir);
+        services->prefs = PreferenceStore::OpenFile(services->dataDir / data_folder::kStoreFileName);
+    }
     auto bridge = std::make_unique<HandlerAndroidBridge>();
     services->notifications = DesktopNotificationPlugin::Install(*bridge);
     services->bridge = std::move(bridge);
@@ -135,9 +152,10 @@ void InstallDesktopDevice(const DeviceOptions& options) {
     services->clock = std::make_unique<SystemClock>();
     services->vibrator = std::make_unique<SdlVibrator>();
     services->system = std::make_unique<FixedSystemInfo>(
+        // Vibration feedback is there without a rumble device too: the game shakes the picture instead.
         LanguageOf(options), services->settings.productName, services->settings.packageIdentifier,
-        options.canVibrate && services->vibrator->IsSupported());
-    if (options.inMemory)
+        options.canVibrate);
+    if (options.inMemory || services->dataDir.empty())
         services->analytics = std::make_unique<RecordingAnalytics>();
     else
         services->analytics = std::make_unique<JsonLinesAnalytics>(services->dataDir / "analytics.jsonl");
@@ -206,6 +224,9 @@ const platform::Settings& Device::Settings() {
 }
 const std::filesystem::path& Device::DataDir() {
     return Installed().dataDir;
+}
+const std::string& Device::FolderInUse() {
+    return Installed().folderInUse;
 }
 bool Device::IsInstalled() {
     return Current() != nullptr;

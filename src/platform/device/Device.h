@@ -53,7 +53,11 @@ public:
     static platform::AndroidBridge& AndroidBridge();
     static platform::RewardedAdverts& Adverts();
     static const platform::Settings& Settings();
+    // The data folder in use; empty when progress is kept in memory.
     static const std::filesystem::path& DataDir();
+    // The sentence that says another copy of the game holds the data folder; empty when this one has it
+    // (or uses none). A front end that finds it set says it and quits.
+    static const std::string& FolderInUse();
     static bool IsInstalled();
 
     // The desktop stand-in of the phone's notification plugin, or nullptr when nothing is installed.

@@ -1,11 +1,29 @@
 #include "platform/device/PreferenceStore.h"
 
+#include "platform/core/Diagnostics.h"
+#include "platform/core/Log.h"
+
 namespace platform {
 namespace {
 
 class MemoryPreferenceStore final : public PreferenceStore {
 protected:
-    bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>&) override { return true; }
+    bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>&, Failure&) override {
+        return true;
+    }
+};
+
+class RefusedStore final : public PreferenceStore {
+public:
+    explicit RefusedStore(const std::string& why) {
+        inMemoryOnly_ = true;
+        lastError_ = why;
+    }
+
+protected:
+    bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>&, Failure&) override {
+        return true;
+    }
 };
 
 // Revisions are unique in the process, so one store's never matches another's.
@@ -26,6 +44,11 @@ void PreferenceStore::NoteChange(const std::string& key) {
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
     return std::make_unique<MemoryPreferenceStore>();
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Refused(const std::string& why) {
+    Log::Error("progress will not be saved: {}", why);
+    return std::make_unique<RefusedStore>(why);
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -84,9 +107,31 @@ bool PreferenceStore::Save() {
         return true;
     }
     if (pending_.empty()) return true;
-    if (!inMemoryOnly_ && !Commit(pending_)) return false;
+    if (inMemoryOnly_) {
+        pending_.clear();
+        return true;
+    }
+    Failure failure;
+    if (!Commit(pending_, failure)) {
+        lastError_ = failure.message;
+        if (!failing_) {
+            Log::Error("progress cannot be saved to {} ({}: {}); {} changes are kept and will be written by "
+                       "the next save",
+                       file_.string(), failure.reason, failure.message, pending_.size());
+            EventLog::Emit("store_failed", [&] { return Json{{"reason", failure.reason}}; });
+        }
+        failing_ = std::move(failure);
+        return false;
+    }
+    const std::size_t written = pending_.size();
     pending_.clear();
-    if (!inMemoryOnly_) ++commits_;
+    ++commits_;
+    if (failing_) {
+        failing_.reset();
+        lastError_.clear();
+        Log::Warn("progress is saved to {} again; {} kept changes written", file_.string(), written);
+        EventLog::Emit("store_recovered", [&] { return Json{{"pending", written}}; });
+    }
     return true;
 }
 

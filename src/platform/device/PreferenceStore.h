@@ -31,10 +31,19 @@ public:
         PreferenceStore& store_;
     };
 
-    // A store backed by an SQLite file; a file that is corrupt is moved aside and a fresh one started.
-    // A file or folder that cannot be written is read, and changes are then kept in memory; a file that
-    // cannot be opened at all leaves an empty store in memory. Either is said in one log line.
+    // How a failed save failed, in the words of the "store_failed" event.
+    struct Failure {
+        std::string reason;   // "disk_full", "read_only", "busy" or "io_error"
+        std::string message;  // the disk's own words
+    };
+
+    // A store backed by an SQLite file. A file that is corrupt is copied aside and a fresh one started;
+    // a file that exists but cannot be opened for writing is read, and changes are kept in memory; a
+    // file that is a symbolic link or another program's database is left alone and the store plays in
+    // memory. Each is said in one log line.
     static std::unique_ptr<PreferenceStore> OpenFile(const std::filesystem::path& file);
+    // A store in memory that says why the disk is not used (`why` is logged once and kept as its error).
+    static std::unique_ptr<PreferenceStore> Refused(const std::string& why);
     // A store that never touches the disk, for unit tests.
     static std::unique_ptr<PreferenceStore> InMemory();
 
@@ -55,10 +64,19 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every change since the last save; false (logged) when the disk refused it, in which case
-    // the changes stay pending for the next save. A store that keeps its changes in memory only drops
-    // them from the list of changes to write and returns true.
+    // Writes every change since the last save; false when the disk refused it, in which case the
+    // changes stay pending, and the next save writes them with its own. The first failure of a spell is
+    // logged and sent as "store_failed" {"reason"}, the save that works again as "store_recovered"
+    // {"pending"}. A store that keeps its changes in memory only drops them from the list of changes
+    // to write and returns true.
     bool Save();
+    // The changes not yet on disk.
+    std::size_t PendingCount() const { return pending_.size(); }
+    // Whether the last save failed (and how): the changes are then pending.
+    const std::optional<Failure>& Failing() const { return failing_; }
+    // Why the store does not reach its file, or the disk's words for the last failed save; empty when
+    // all is well.
+    const std::string& LastError() const { return lastError_; }
     // How many saves have written changes so far; a front end that must copy the file elsewhere
     // (the browser's IndexedDB) watches it.
     std::uint64_t CommitCount() const { return commits_; }
@@ -78,14 +96,21 @@ public:
 protected:
     PreferenceStore();
     void Set(std::string_view key, Value value);
-    // Backend: writes the pending changes (nullopt = delete) atomically.
-    virtual bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>& changes) = 0;
+    // Backend: writes the pending changes (nullopt = delete) atomically; on failure nothing of them is
+    // written and `failure` says why.
+    virtual bool Commit(const std::map<std::string, std::optional<Value>, std::less<>>& changes,
+                        Failure& failure) = 0;
+
+    // A store that opens unable to save yet (a full disk) starts its failure spell at once.
+    void StartFailing(Failure failure) { failing_ = std::move(failure); }
 
     std::map<std::string, Value, std::less<>> entries_;
     std::filesystem::path file_;
     bool inMemoryOnly_ = false;
+    std::string lastError_;
 
 private:
+    std::optional<Failure> failing_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     void NoteChange(const std::string& key);
 

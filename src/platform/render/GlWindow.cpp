@@ -58,6 +58,11 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::st
 }
 
 std::unique_ptr<GlWindow> GlWindow::Create(const WindowSettings& settings, std::string& reason) {
+    // SDL reads the class when its video starts.
+    if (!settings.windowClass.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", settings.windowClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.windowClass.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         reason = SDL_GetError();
         return nullptr;

@@ -21,6 +21,10 @@ struct WindowSettings {
     bool allowOffscreen = false;
     // Draw off screen even with a display (pictures of a size no display need hold).
     bool forceOffscreen = false;
+    // The class docks and task bars tie the window to its launcher by (the desktop entry's
+    // StartupWMClass); empty: SDL's default, the executable's name. SDL_VIDEO_X11_WMCLASS and
+    // SDL_VIDEO_WAYLAND_WMCLASS set by the user still win.
+    std::string windowClass;
 };
 
 // An RGBA picture, top row first.

@@ -300,8 +300,8 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
     float shadowStrength = light ? light->ShadowStrength() : 0.6f;
 
     const Transform& eye = camera->transform();
-    Vec3 cameraPosition = eye.Position();
     Quat cameraRotation = eye.Rotation();
+    Vec3 cameraPosition = eye.Position() + cameraRotation * camera->DrawOffset();
     Mat4 view = ViewMatrix(cameraPosition, cameraRotation);
     float aspect = viewportSize.x / std::max(viewportSize.y, 1.0f);
     Mat4 projection =

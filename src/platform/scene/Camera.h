@@ -22,6 +22,11 @@ public:
         skyTop_ = top;
         skyHorizon_ = horizon;
     }
+    // Where it draws from, beside its transform: an offset along its own right, up and forward axes
+    // (a shake); the transform stays where the game put it.
+    const Vec3& DrawOffset() const { return drawOffset_; }
+    void SetDrawOffset(const Vec3& offset) { drawOffset_ = offset; }
+
     float FogStart() const { return fogStart_; }
     float FogEnd() const { return fogEnd_; }
 
@@ -50,6 +55,7 @@ private:
     Color skyHorizon_{0.68f, 0.84f, 0.98f, 1};
     float fogStart_ = 40.0f;
     float fogEnd_ = 140.0f;
+    Vec3 drawOffset_{0, 0, 0};
 };
 
 }  // namespace platform

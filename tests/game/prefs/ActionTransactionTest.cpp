@@ -35,10 +35,15 @@ TEST_P(ActionTransaction, SavesEveryKeyOfTheActionInOneCommit) {
     if (c.prepare) c.prepare(world);
     const platform::PreferenceStore& store = platform::Device::Prefs();
     // Each save's event is written as it is made, with the commits made so far beside it.
+    // and whether it is still waiting for the action's commit (a save committed on its own is not).
     std::vector<std::pair<std::string, std::uint64_t>> saves;
+    std::vector<std::size_t> pending;
     platform::EventLog::SetSink([&](const std::string& line) {
         platform::Json event = platform::Json::parse(line);
-        if (event.value("event", "") == "pref_saved") saves.emplace_back(event.value("key", ""), store.CommitCount());
+        if (event.value("event", "") == "pref_saved") {
+            saves.emplace_back(event.value("key", ""), store.CommitCount());
+            pending.push_back(store.PendingCount());
+        }
         world.events.push_back(std::move(event));
     });
     c.act(world);
@@ -47,6 +52,7 @@ TEST_P(ActionTransaction, SavesEveryKeyOfTheActionInOneCommit) {
     for (std::size_t i = 0; i < c.saved.size(); ++i) {
         EXPECT_EQ(saves[i].first, c.saved[i]) << i;
         EXPECT_EQ(saves[i].second, saves[0].second) << c.saved[i] << " reached the disk before the action ended";
+        EXPECT_GT(pending[i], 0u) << c.saved[i] << " was committed on its own";
     }
     EXPECT_GT(store.CommitCount(), saves[0].second) << "the action's saves were committed";
 }
@@ -109,6 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](ButtonWorld& w) { Act(w, "ResultDialog(Clone)/Canvas/button_collect"); },
                                  {"IS_FIRST_PLAY", "IS_SECOND_PLAY", "CURRENT_MONEY"},
                                  [](ButtonWorld& w) { Offer(w, Kelvra::Dialogs::DialogId::ResultDialog, 40, 0); }},
+                      ActionCase{"VideoUpgradeGrantedAtOnce",
+                                 {"CURRENT_MONEY=0"},
+                                 [](ButtonWorld& w) { Act(w, "TopDialog(Clone)/Canvas/power/button_upgrade_video_power"); },
+                                 {"IS_BUTTON_TAP_TOP", "TAPPED_VIDEO_BUTTON", "IS_BUTTON_TAP_TOP", "POWER_LEVEL"}},
+                      ActionCase{"VideoCollectOfARunsEarnings",
+                                 {"IS_FIRST_PLAY=False"},
+                                 [](ButtonWorld& w) { Act(w, "ResultDialog(Clone)/Canvas/button_video"); },
+                                 {"TAPPED_VIDEO_BUTTON", "CURRENT_MONEY"},
+                                 [](ButtonWorld& w) { Offer(w, Kelvra::Dialogs::DialogId::ResultDialog, 40, 0); }},
+                      ActionCase{"VideoCollectOfTheOfflineReward",
+                                 {"IS_FIRST_PLAY=False", "IS_FIRST_LEVELUP_POWER=False"},
+                                 [](ButtonWorld& w) { Act(w, "ResumeDialog(Clone)/Canvas/button_video"); },
+                                 {"IS_BUTTON_TAP_TOP", "TAPPED_VIDEO_BUTTON", "CURRENT_MONEY"},
+                                 [](ButtonWorld& w) { Offer(w, Kelvra::Dialogs::DialogId::ResumeDialog, 0, 30); }},
                       ActionCase{"CollectOfTheOfflineReward",
                                  {"IS_FIRST_PLAY=False", "IS_FIRST_LEVELUP_POWER=False"},
                                  [](ButtonWorld& w) { Act(w, "ResumeDialog(Clone)/Canvas/button_collect"); },
