@@ -11,6 +11,7 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/audio/MixerSpeaker.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ struct Capture {
 class AudioMixer : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* driver = std::getenv("SDL_AUDIODRIVER")) savedDriver_ = driver;
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        driver_.emplace("SDL_AUDIODRIVER", "dummy");
         platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
         speaker_ = std::make_unique<MixerSpeaker>();
         ASSERT_TRUE(speaker_->Audible()) << "the mixer does not open on SDL's dummy audio driver";
@@ -59,13 +59,9 @@ protected:
     void TearDown() override {
         if (speaker_ && speaker_->Audible()) Mix_SetPostMix(nullptr, nullptr);
         speaker_.reset();
-        // The driver choice goes back to what the process had.
-        if (savedDriver_)
-            setenv("SDL_AUDIODRIVER", savedDriver_->c_str(), 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
+        driver_.reset();  // the driver choice goes back to what the process had
     }
-    std::optional<std::string> savedDriver_;
+    std::optional<ScopedEnv> driver_;
     std::unique_ptr<MixerSpeaker> speaker_;
 };
 
