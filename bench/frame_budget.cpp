@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <new>
 #include <string>
@@ -34,8 +35,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/BulletScene.h"
 
 #include "AllocationCounter.h"
+#include "AllocationSampler.h"
 
 namespace {
 
@@ -80,82 +83,6 @@ double PeakMegabytes() {
     return 0;
 }
 
-// Where the allocations of one frame came from: their call stacks, kept in fixed storage since the
-// allocator itself must not allocate.
-class AllocationSampler {
-public:
-    static constexpr int kDepth = 24;
-    static constexpr int kPerFrame = 256;
-
-    static AllocationSampler& Instance() {
-        static AllocationSampler sampler;
-        return sampler;
-    }
-    void Install() {
-        void* warm[1];
-        ::backtrace(warm, 1);  // loads the unwinder now rather than inside an allocation
-        allocationHook = [] { Instance().Capture(); };
-    }
-    void BeginFrame() {
-        count_ = 0;
-        active_ = true;
-    }
-    // Keeps the frame's stacks when it was quiet; the folding allocates, so sampling pauses meanwhile.
-    void EndFrame(bool keep) {
-        active_ = false;
-        if (!keep) return;
-        for (int i = 0; i < std::min(count_, kPerFrame); ++i) {
-            const Stack& stack = stacks_[i];
-            ++folded_[std::vector<void*>(stack.frames + kSkipped, stack.frames + stack.depth)];
-        }
-    }
-    void Print(int top) const {
-        std::vector<std::pair<std::size_t, const std::vector<void*>*>> order;
-        for (const auto& [frames, count] : folded_) order.emplace_back(count, &frames);
-        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        std::printf("allocation stacks in quiet frames (%zu distinct):\n", order.size());
-        for (int i = 0; i < top && i < static_cast<int>(order.size()); ++i) {
-            std::printf("  %zu allocations from:\n", order[i].first);
-            const std::vector<void*>& frames = *order[i].second;
-            char** names = ::backtrace_symbols(frames.data(), static_cast<int>(frames.size()));
-            for (std::size_t f = 0; f < frames.size() && names; ++f) std::printf("    %s\n", Demangled(names[f]).c_str());
-            std::free(names);
-        }
-    }
-
-private:
-    static constexpr int kSkipped = 2;  // the sampler and the allocation hook
-    struct Stack {
-        void* frames[kDepth];
-        int depth = 0;
-    };
-    void Capture() {
-        if (!active_) return;
-        if (count_ < kPerFrame) {
-            Stack& stack = stacks_[count_];
-            stack.depth = std::max(kSkipped, ::backtrace(stack.frames, kDepth));
-        }
-        ++count_;
-    }
-    // "binary(mangled+0x12) [0x...]" becomes "demangled+0x12".
-    static std::string Demangled(const char* line) {
-        std::string text(line);
-        const std::size_t open = text.find('(');
-        const std::size_t plus = text.find('+', open);
-        if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return text;
-        const std::string mangled = text.substr(open + 1, plus - open - 1);
-        int status = 0;
-        char* plain = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
-        std::string result = status == 0 && plain ? plain : mangled;
-        std::free(plain);
-        return result + text.substr(plus, text.find(')', plus) - plus);
-    }
-
-    Stack stacks_[kPerFrame];
-    int count_ = 0;
-    bool active_ = false;
-    std::map<std::vector<void*>, std::size_t> folded_;
-};
 
 struct GameFigures {
     double seconds = 0;
@@ -328,7 +255,7 @@ struct WorldCounters {
     }
 };
 
-WorldCounters gameCounters, replayCounters;
+WorldCounters gameCounters, replayCounters, leanCounters;
 bool takeCounters = false;
 
 // Records every object of the seam's world before each step; an object is known by its address while
@@ -537,6 +464,389 @@ double ReplaySeconds(const Recording& recording) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+
+// ---- the lean replay: only what changed, pairs by Bullet's groups and masks
+
+// What the game's pair rules (BulletScene::ShouldCollide) see of one object: its body (by number, -1 for
+// none), whether it is a trigger, whether it takes part at all.
+struct PairClass {
+    int body = -1;
+    bool trigger = false;
+    bool valid = false;
+    friend bool operator==(const PairClass&, const PairClass&) = default;
+};
+
+struct LeanAdd {
+    std::uint32_t recipe;
+    btTransform pose;
+};
+struct LeanMove {
+    std::uint32_t recipe;
+    btTransform pose;
+};
+struct LeanBody {
+    std::uint32_t recipe;
+    btTransform pose;
+    btVector3 velocity, spin, force, torque;
+};
+// New broadphase group and mask for an object in the world (a body turned kinematic or back).
+struct LeanFilter {
+    std::uint32_t recipe;
+    int group, mask;
+};
+// One step's changes: the ends of its ranges in the flat lists below.
+struct LeanStep {
+    std::uint32_t adds, removes, filters, moves, bodies;
+    float dt;
+};
+
+struct LeanRecording {
+    std::vector<Recipe> recipes;  // with the group and mask each object enters the world with
+    std::vector<LeanAdd> adds;
+    std::vector<std::uint32_t> removes;
+    std::vector<LeanFilter> filters;
+    std::vector<LeanMove> moves;
+    std::vector<LeanBody> bodies;
+    std::vector<LeanStep> steps;
+};
+
+// Bullet's groups for the game's pair rules. The rules let two objects meet when one of them belongs
+// to a body, they do not belong to the same one, and one is a trigger or belongs to a body that is not
+// kinematic. A body with a single object can never meet itself, so such bodies share groups (by what
+// the object is: a trigger, or a solid compound of a moving or a kinematic body); a body of several
+// objects has two groups of its own, its solid compound and its triggers.
+class LeanGroups {
+public:
+    static constexpr int kMostOwnBodies = 13;
+
+    // objectsOfBody: how many objects each body had over the whole run.
+    explicit LeanGroups(const std::vector<int>& objectsOfBody) : own_(objectsOfBody.size(), -1) {
+        for (std::size_t body = 0; body < objectsOfBody.size(); ++body)
+            if (objectsOfBody[body] > 1) own_[body] = owned_++;
+    }
+    bool Fits() const { return owned_ <= kMostOwnBodies; }
+
+    int Group(const PairClass& c, const std::vector<bool>& kinematic) const { return 1 << Bit(c, kinematic); }
+
+    int Mask(const PairClass& c, const std::vector<bool>& kinematic) const {
+        if (!c.valid) return 0;
+        int mask = 0;
+        // Every kind of other object, each with a body other than c's where it has one.
+        auto consider = [&](int bit, bool hasBody, bool trigger, bool otherKinematic, int ownBody) {
+            if (!hasBody && c.body < 0) return;
+            if (ownBody >= 0 && ownBody == c.body) return;
+            const bool moving = (c.body >= 0 && !kinematic[c.body]) || (hasBody && !otherKinematic);
+            if (c.trigger || trigger || moving) mask |= 1 << bit;
+        };
+        consider(0, false, false, false, -1);  // a static box of no body
+        consider(1, false, true, false, -1);   // a trigger of no body
+        consider(2, true, true, false, -2);    // a trigger of a one-object body
+        consider(3, true, false, false, -2);   // the compound of a moving one-object body
+        consider(4, true, false, true, -2);    // the compound of a kinematic one-object body
+        for (std::size_t body = 0; body < own_.size(); ++body) {
+            if (own_[body] < 0) continue;
+            consider(5 + 2 * own_[body], true, false, kinematic[body], static_cast<int>(body));
+            consider(6 + 2 * own_[body], true, true, kinematic[body], static_cast<int>(body));
+        }
+        return mask;
+    }
+
+private:
+    int Bit(const PairClass& c, const std::vector<bool>& kinematic) const {
+        if (!c.valid) return 31;  // a group no mask holds
+        if (c.body < 0) return c.trigger ? 1 : 0;
+        if (own_[c.body] < 0) return c.trigger ? 2 : (kinematic[c.body] ? 4 : 3);
+        return (c.trigger ? 6 : 5) + 2 * own_[c.body];
+    }
+    std::vector<int> own_;
+    int owned_ = 0;
+};
+
+// Records, before each step, only what the game's world changed since the last one: objects that came
+// (and bodies whose compound was rebuilt, which the game takes out and puts back), objects that went,
+// static objects that moved, and every body's pose, motion and push. Finish() then gives every object
+// its broadphase group and mask.
+class LeanRecorder {
+public:
+    void operator()(const btDiscreteDynamicsWorld& world, float dt) {
+        ++generation_;
+        const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btCollisionObject* object = objects[i];
+            auto known = live_.find(object);
+            if (known != live_.end() && known->second.shape != object->getCollisionShape()) {
+                recording.removes.push_back(known->second.recipe);
+                live_.erase(known);
+                known = live_.end();
+            }
+            if (known == live_.end()) {
+                const auto recipe = static_cast<std::uint32_t>(recording.recipes.size());
+                recording.recipes.push_back(RecipeOf(*object));
+                classes_.push_back(ClassOf(object));
+                latest_.push_back(classes_.back());
+                recording.adds.push_back({recipe, object->getWorldTransform()});
+                known = live_.emplace(object, Live{recipe, object->getCollisionShape(), object->getWorldTransform(),
+                                                   generation_}).first;
+            } else {
+                Live& live = known->second;
+                live.seen = generation_;
+                // A trigger passes from one body to another (a disk picked up) in the same Bullet object.
+                const PairClass now = ClassOf(object);
+                if (!(now == latest_[live.recipe])) {
+                    classChanges_.push_back({recording.steps.size(), live.recipe, now});
+                    latest_[live.recipe] = now;
+                }
+                const btTransform& pose = object->getWorldTransform();
+                if (!btRigidBody::upcast(object) &&
+                    !(live.pose.getOrigin() == pose.getOrigin() && live.pose.getBasis() == pose.getBasis())) {
+                    recording.moves.push_back({live.recipe, pose});
+                    live.pose = pose;
+                }
+            }
+            if (const btRigidBody* body = btRigidBody::upcast(object))
+                recording.bodies.push_back({known->second.recipe, object->getWorldTransform(), body->getLinearVelocity(),
+                                            body->getAngularVelocity(), body->getTotalForce(), body->getTotalTorque()});
+        }
+        for (auto it = live_.begin(); it != live_.end();) {
+            if (it->second.seen != generation_) {
+                recording.removes.push_back(it->second.recipe);
+                it = live_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::vector<bool> kinematic(bodyEntries_.size(), false);
+        for (std::size_t body = 0; body < bodyEntries_.size(); ++body) kinematic[body] = bodyEntries_[body]->kinematic;
+        kinematic_.push_back(std::move(kinematic));
+        recording.steps.push_back({static_cast<std::uint32_t>(recording.adds.size()),
+                                   static_cast<std::uint32_t>(recording.removes.size()), 0,
+                                   static_cast<std::uint32_t>(recording.moves.size()),
+                                   static_cast<std::uint32_t>(recording.bodies.size()), dt});
+    }
+
+    // Works out the groups and masks: those an object enters with, and new ones where a body turned
+    // kinematic or back while its objects were in the world. False when the bodies do not fit in the groups.
+    bool Finish() {
+        // A body that ever had several objects needs groups of its own.
+        std::vector<std::set<std::uint32_t>> objectsOf(bodyEntries_.size());
+        for (std::uint32_t recipe = 0; recipe < classes_.size(); ++recipe)
+            if (classes_[recipe].body >= 0) objectsOf[classes_[recipe].body].insert(recipe);
+        for (const ClassChange& change : classChanges_)
+            if (change.now.body >= 0) objectsOf[change.now.body].insert(change.recipe);
+        std::vector<int> objectsOfBody;
+        for (const auto& objects : objectsOf) objectsOfBody.push_back(static_cast<int>(objects.size()));
+        const LeanGroups groups(objectsOfBody);
+        if (!groups.Fits()) return false;
+
+        std::vector<PairClass> classes = classes_;
+        std::vector<std::pair<int, int>> current(recording.recipes.size(), {0, 0});
+        std::vector<std::uint32_t> live;
+        std::uint32_t addsDone = 0, removesDone = 0;
+        std::size_t changesDone = 0;
+        for (std::size_t index = 0; index < recording.steps.size(); ++index) {
+            LeanStep& step = recording.steps[index];
+            std::vector<bool> kinematic = kinematic_[index];
+            kinematic.resize(bodyEntries_.size(), false);
+            for (; changesDone < classChanges_.size() && classChanges_[changesDone].step == index; ++changesDone)
+                classes[classChanges_[changesDone].recipe] = classChanges_[changesDone].now;
+            for (; removesDone < step.removes; ++removesDone) std::erase(live, recording.removes[removesDone]);
+            for (; addsDone < step.adds; ++addsDone) {
+                const std::uint32_t made = recording.adds[addsDone].recipe;
+                recording.recipes[made].group = groups.Group(classes[made], kinematic);
+                recording.recipes[made].mask = groups.Mask(classes[made], kinematic);
+                current[made] = {recording.recipes[made].group, recording.recipes[made].mask};
+                live.push_back(made);
+            }
+            for (std::uint32_t made : live) {
+                const std::pair<int, int> now{groups.Group(classes[made], kinematic), groups.Mask(classes[made], kinematic)};
+                if (now == current[made]) continue;
+                current[made] = now;
+                recording.filters.push_back({made, now.first, now.second});
+            }
+            step.filters = static_cast<std::uint32_t>(recording.filters.size());
+        }
+        return true;
+    }
+    LeanRecording recording;
+
+private:
+    struct Live {
+        std::uint32_t recipe;
+        const btCollisionShape* shape;
+        btTransform pose;
+        std::uint64_t seen;
+    };
+    PairClass ClassOf(const btCollisionObject* object) {
+        const platform::physics_detail::rules::Side side = platform::physics_detail::rules::SideOf(object);
+        PairClass c{-1, side.trigger, side.valid};
+        if (side.body) {
+            auto [it, added] = bodies_.emplace(side.body, static_cast<int>(bodies_.size()));
+            if (added) bodyEntries_.push_back(side.body);
+            c.body = it->second;
+        }
+        return c;
+    }
+    std::unordered_map<const btCollisionObject*, Live> live_;
+    struct ClassChange {
+        std::size_t step;
+        std::uint32_t recipe;
+        PairClass now;
+    };
+    std::vector<PairClass> classes_;  // by recipe, as first seen
+    std::vector<PairClass> latest_;   // by recipe, as last seen
+    std::vector<ClassChange> classChanges_;
+    std::map<const platform::physics_detail::BodyEntry*, int> bodies_;
+    std::vector<const platform::physics_detail::BodyEntry*> bodyEntries_;
+    std::vector<std::vector<bool>> kinematic_;  // by step, by body
+    std::uint64_t generation_ = 0;
+};
+
+// The lean recording stepped in a Bullet world of its own, set up as the seam sets up its own: each step
+// makes the new objects, takes out the ones that went, puts the moved static ones in place with their
+// bounds, and gives the bodies their pose, motion and push; Bullet's own group and mask test picks the
+// pairs.
+class LeanReplay {
+public:
+    explicit LeanReplay(const LeanRecording& recording) : recording_(recording) {
+        btDefaultCollisionConstructionInfo pools;
+        pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+        pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+        dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
+        broadphase_ = std::make_unique<btDbvtBroadphase>();
+        solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+        world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                           solver_.get(), configuration_.get());
+        world_->setGravity(btVector3(0, platform::PhysicsWorld::kGravity, 0));
+        world_->setForceUpdateAllAabbs(false);
+        made_.resize(recording.recipes.size());
+    }
+    ~LeanReplay() {
+        for (Made& made : made_)
+            if (made.object && made.inWorld) Remove(made);
+    }
+
+    void Step(std::size_t index) {
+        const LeanStep& step = recording_.steps[index];
+        const LeanStep none{0, 0, 0, 0, 0, 0};
+        const LeanStep& before = index > 0 ? recording_.steps[index - 1] : none;
+        for (std::uint32_t i = before.removes; i < step.removes; ++i) Remove(made_[recording_.removes[i]]);
+        for (std::uint32_t i = before.adds; i < step.adds; ++i) Make(recording_.adds[i]);
+        for (std::uint32_t i = before.filters; i < step.filters; ++i) {
+            const LeanFilter& filter = recording_.filters[i];
+            Made& made = made_[filter.recipe];
+            Remove(made);
+            Insert(made, filter.group, filter.mask);
+        }
+        for (std::uint32_t i = before.moves; i < step.moves; ++i) {
+            btCollisionObject& object = *made_[recording_.moves[i].recipe].object;
+            object.setWorldTransform(recording_.moves[i].pose);
+            world_->updateSingleAabb(&object);
+        }
+        for (std::uint32_t i = before.bodies; i < step.bodies; ++i) {
+            const LeanBody& sample = recording_.bodies[i];
+            auto* body = static_cast<btRigidBody*>(made_[sample.recipe].object.get());
+            body->setWorldTransform(sample.pose);
+            if (!body->isKinematicObject()) {
+                body->setLinearVelocity(sample.velocity);
+                body->setAngularVelocity(sample.spin);
+                body->applyCentralForce(sample.force);
+                body->applyTorque(sample.torque);
+            }
+        }
+        if (takeCounters) leanCounters.Take(*world_);
+        world_->stepSimulation(step.dt, 0, step.dt);
+    }
+
+private:
+    // Every pair held is worked out, as in the game, where a body's trigger and a floor both sleep to
+    // Bullet (Bullet's own test skips a pair of two sleeping objects).
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
+    };
+
+    struct Made {
+        std::vector<std::unique_ptr<btBoxShape>> boxes;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btCollisionObject> object;
+        bool rigid = false;
+        bool inWorld = false;
+    };
+
+    void Insert(Made& made, int group, int mask) {
+        if (made.rigid)
+            world_->addRigidBody(static_cast<btRigidBody*>(made.object.get()), group, mask);
+        else
+            world_->addCollisionObject(made.object.get(), group, mask);
+        made.inWorld = true;
+    }
+    void Remove(Made& made) {
+        if (!made.inWorld) return;
+        if (made.rigid)
+            world_->removeRigidBody(static_cast<btRigidBody*>(made.object.get()));
+        else
+            world_->removeCollisionObject(made.object.get());
+        made.inWorld = false;
+    }
+
+    void Make(const LeanAdd& add) {
+        const Recipe& r = recording_.recipes[add.recipe];
+        Made& made = made_[add.recipe];
+        btCollisionShape* shape = nullptr;
+        for (const Box& box : r.boxes) made.boxes.push_back(std::make_unique<btBoxShape>(box.halfExtents));
+        if (r.compound) {
+            made.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.boxes.size()));
+            for (std::size_t i = 0; i < r.boxes.size(); ++i)
+                made.compound->addChildShape(r.boxes[i].local, made.boxes[i].get());
+            shape = made.compound.get();
+        } else {
+            if (made.boxes.empty())
+                made.boxes.push_back(std::make_unique<btBoxShape>(btVector3(0.01f, 0.01f, 0.01f)));
+            shape = made.boxes.front().get();
+        }
+        made.rigid = r.rigid;
+        if (r.rigid) {
+            const btScalar mass = r.inverseMass > 0 ? 1 / r.inverseMass : 0;
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, r.inertia);
+            info.m_startWorldTransform = add.pose;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setCollisionFlags(r.flags);
+            body->setLinearFactor(r.linearFactor);
+            body->setAngularFactor(r.angularFactor);
+            body->setDamping(r.linearDamping, r.angularDamping);
+            body->setFriction(r.friction);
+            body->setRestitution(r.restitution);
+            body->setActivationState(r.activation);
+            made.object = std::move(body);
+            Insert(made, r.group, r.mask);
+            static_cast<btRigidBody*>(made.object.get())->setGravity(r.gravity);
+        } else {
+            made.object = std::make_unique<btCollisionObject>();
+            made.object->setCollisionShape(shape);
+            made.object->setWorldTransform(add.pose);
+            made.object->setCollisionFlags(r.flags);
+            made.object->setFriction(r.friction);
+            made.object->setActivationState(ISLAND_SLEEPING);
+            Insert(made, r.group, r.mask);
+        }
+    }
+
+    const LeanRecording& recording_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<Made> made_;
+};
+
+double LeanReplaySeconds(const LeanRecording& recording) {
+    LeanReplay replay(recording);
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < recording.steps.size(); ++i) replay.Step(i);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -560,17 +870,28 @@ int main(int argc, char** argv) {
     allocationHook = nullptr;
     const double peak = PeakMegabytes();
     Recorder recorder;
-    PlayGame(frames, script, std::ref(recorder));
+    LeanRecorder leanRecorder;
+    PlayGame(frames, script, [&](const btDiscreteDynamicsWorld& world, float dt) {
+        recorder(world, dt);
+        leanRecorder(world, dt);
+    });
     const Recording& recording = recorder.recording;
+    const LeanRecording& lean = leanRecorder.recording;
+    if (!leanRecorder.Finish()) {
+        std::fprintf(stderr, "frame budget: more bodies of several objects than the lean replay's groups hold\n");
+        return 1;
+    }
     double bullet = ReplaySeconds(recording);
+    double leanBullet = LeanReplaySeconds(lean);
     const bool counted = takeCounters;
     takeCounters = false;  // one replay's worth, as one game's
 
-    // The two sides take turns, so a busy moment of the machine weighs on both alike.
+    // The sides take turns, so a busy moment of the machine weighs on all alike.
     GameFigures best = first;
     for (int r = 1; r < repeat; ++r) {
         GameFigures again = PlayGame(frames, script, {});
         if (again.seconds < best.seconds) best = again;
+        leanBullet = std::min(leanBullet, LeanReplaySeconds(lean));
         bullet = std::min(bullet, ReplaySeconds(recording));
     }
 
@@ -584,16 +905,22 @@ int main(int argc, char** argv) {
         frames, recording.steps.size(),
         static_cast<double>(samples) / static_cast<double>(recording.steps.size()), recording.recipes.size(),
         repeat);
+    const double leanFrame = leanBullet / frames * 1e6;
     std::printf("  whole game   %8.1f us a frame (run %s)\n", gameFrame, best.won ? "won" : "not won");
-    std::printf("  Bullet alone %8.1f us a frame\n", bulletFrame);
-    std::printf("  ratio        %8.2f (target at most 1.30)\n", gameFrame / bulletFrame);
+    std::printf("  Bullet alone %8.1f us a frame, lean replay (%zu objects made, %zu moves and %zu body samples "
+                "in all, %zu filter changes)\n",
+                leanFrame, lean.recipes.size(), lean.moves.size(), lean.bodies.size(), lean.filters.size());
+    std::printf("  ratio        %8.2f against the lean replay (target at most 1.20)\n", gameFrame / leanFrame);
+    std::printf("  old replay   %8.1f us a frame, every recorded object at every step; ratio %.2f\n", bulletFrame,
+                gameFrame / bulletFrame);
     std::printf(
         "  allocations  %zu in %d frames that made and destroyed no object (%d of them allocated), first game\n",
         first.quietAllocations, first.quietFrames, first.quietFramesAllocating);
     std::printf("  peak memory  %.1f MB headless (target at most 20 MB)\n", peak);
     if (counted) {
         gameCounters.Print("game");
-        replayCounters.Print("Bullet alone");
+        replayCounters.Print("old replay");
+        leanCounters.Print("lean replay");
     }
     if (traceAllocations > 0) AllocationSampler::Instance().Print(traceAllocations);
     std::filesystem::remove_all(DataFolder());

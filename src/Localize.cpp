@@ -96,7 +96,14 @@ void Localize::LoadDictionary() {
         platform::Log::Error("Load Dictionary Error: the table \"{}\" could not be read", CSV_PATH);
         return;
     }
-    LoadDictionaryFromText(*text, CSV_PATH);
+    if (LoadDictionaryFromText(*text, CSV_PATH)) {
+        readFrom = platform::Resources::Root();
+        readForLanguage = language;
+    }
+}
+
+void Localize::EnsureDictionary() {
+    if (readFrom.empty() || readFrom != platform::Resources::Root() || readForLanguage != language) LoadDictionary();
 }
 
 bool Localize::LoadDictionaryFromText(std::string_view text, std::string_view origin) {

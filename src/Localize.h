@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
 
     // (Re)loads the table from the text asset; a missing asset or a bad heading keeps the table as it was.
     void LoadDictionary();
+    // Loads the table unless it was read already from this asset folder for the language in use: every
+    // load of the main scene asks, and only the first, or one after a change of language, reads it.
+    void EnsureDictionary();
     // Loads from a table's text; false (and the table kept) when the heading is not valid.
     // origin names the table in log lines.
     bool LoadDictionaryFromText(std::string_view text, std::string_view origin = CSV_PATH);
@@ -68,4 +72,7 @@ private:
     static std::unique_ptr<Localize> instance;
     std::string language;
     std::vector<LanguageTexts> dictionary;
+    // What the table was last read for; nothing read yet while readFrom is empty.
+    std::filesystem::path readFrom;
+    std::string readForLanguage;
 };

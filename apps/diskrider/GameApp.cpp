@@ -58,6 +58,7 @@ GameApp::GameApp(const AppOptions& options, FrontEndHooks hooks) : options_(opti
         platform::InstallHeadlessDevice(device);
     } else {
         device.makeAdverts = std::move(hooks.makeAdverts);
+        device.makeVibrator = std::move(hooks.makeVibrator);
         platform::InstallDesktopDevice(device);
     }
 

@@ -11,12 +11,15 @@ namespace platform {
 class PhysicsWorld;
 class RewardedAdverts;
 class Speaker;
+class Vibrator;
 }  // namespace platform
 
 // What a front end can put into the game it drives.
 struct FrontEndHooks {
     // The windowed front end's own rewarded advert; empty: the scripted one.
     std::function<std::unique_ptr<platform::RewardedAdverts>()> makeAdverts;
+    // The window's vibration motor; empty: the device has none.
+    std::function<std::unique_ptr<platform::Vibrator>()> makeVibrator;
     // The window's mixer; empty: nothing is heard.
     std::function<std::unique_ptr<platform::Speaker>()> makeSpeaker;
 };

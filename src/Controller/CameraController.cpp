@@ -11,8 +11,8 @@
 namespace Kelvra::Controller {
 
 void CameraController::OnCreate() {
-    // Every load of the main scene rereads the texts.
-    Localize::Instance().LoadDictionary();
+    // The texts are read once, and again only for another language or asset folder.
+    Localize::Instance().EnsureDictionary();
     platform::Log::SetEnabled(false);
 }
 

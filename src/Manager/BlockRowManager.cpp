@@ -73,12 +73,7 @@ void BlockRowManager::CreateBlockRowSection(std::int32_t c) {
 
 void BlockRowManager::InstantiateBlockRow(std::int32_t r) {
     const std::string baseName = std::string(FloorManager::BASE_NAME) + std::to_string(CheckPointCount);
-    platform::GameObject* base = nullptr;
-    for (platform::GameObject* candidate : platform::FindAllWithTag(FloorManager::BASE_TAG))
-        if (candidate->Name() == baseName) {
-            base = candidate;
-            break;
-        }
+    platform::GameObject* base = platform::FindWithTagAndName(FloorManager::BASE_TAG, baseName);
     platform::GameObject* row = _pool ? _pool->GetObject() : nullptr;
     if (row) {
         row->transform().SetPosition({0, 0, DEFAULT_POSITION_Z + ADD_POSITION_Z * static_cast<float>(r)});

@@ -15,9 +15,7 @@ namespace {
 
 // The first active object with that tag and name, or nullptr.
 platform::GameObject* FindTagged(const char* tag, const std::string& name) {
-    for (platform::GameObject* object : platform::FindAllWithTag(tag))
-        if (object->Name() == name) return object;
-    return nullptr;
+    return platform::FindWithTagAndName(tag, name);
 }
 
 }  // namespace

@@ -130,8 +130,8 @@ TEST_F(LitScene, TheShadowFollowsAMovingBoxAndStaysWhileNothingMoves) {
     EXPECT_LT(FloorAt(moved, {3, 0, 6}), FloorAt(first, {3, 0, 6}) * 0.9f) << "no shadow at the new place";
 }
 
-// The product name shows for about a second after start-up; then the game is told the splash ended.
-TEST_F(LitScene, TheSplashShowsForAboutASecondAndThenReportsItself) {
+// The product name shows for a moment after start-up; then the game is told the splash ended.
+TEST_F(LitScene, TheSplashShowsForAMomentAndThenReportsItself) {
     double now = 0;
     engine_->SetRealtimeSource([&] { return now; });
     std::vector<std::string> events;
@@ -142,13 +142,13 @@ TEST_F(LitScene, TheSplashShowsForAboutASecondAndThenReportsItself) {
         for (const std::string& line : events) count += line.find("splash_finished") != std::string::npos;
         return count;
     };
-    for (double t : {0.0, 0.5, 0.95}) {
+    for (double t : {0.0, 0.15, 0.28}) {
         now = t;
         Picture picture = Render(1);
         EXPECT_LT(Luminance(Measure(picture, {"splash", 0.1f, 0.1f, 0.9f, 0.3f}).mean), 0.6f) << t;
         EXPECT_FALSE(platform::Application::IsSplashFinished()) << t;
     }
-    now = 1.3;
+    now = 0.5;
     Render(2);
     platform::EventLog::SetSink(nullptr);
     EXPECT_TRUE(platform::Application::IsSplashFinished());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "FrameStats.h"
 #include "Game/KeyCommand.h"
 #include "PauseOverlay.h"
+#include "SdlVibrator.h"
+#include "StartupTimes.h"
 #include "StoreNoticeBanner.h"
 #include "ProcessStats.h"
 #include "WindowControls.h"
@@ -105,6 +108,7 @@ int RunWindow(const AppOptions& options) {
 
     FrontEndHooks hooks;
     hooks.makeAdverts = MakeDesktopRewardedAdverts;
+    hooks.makeVibrator = [] { return std::make_unique<SdlVibrator>(); };
     // A screenshot is silent: it opens no audio device.
     if (!screenshot) hooks.makeSpeaker = [] { return std::make_unique<platform::audio::MixerSpeaker>(); };
     GameApp app(options, std::move(hooks));
@@ -196,6 +200,14 @@ int RunWindow(const AppOptions& options) {
     };
     refreshSizes();
 
+    // The splash goes on screen before the game loads its scene, so the window shows it at once.
+    StartupTimes startup;
+    if (!screenshot) {
+        renderer.DrawingStep();
+        window->Swap();
+        startup.Shown(renderer.splash().Finished());
+    }
+
     if (!app.Start()) {
         std::cerr << "diskrider: " << app.StartupError() << "\n";
         return 2;  // as a headless run answers the same start-up
@@ -285,6 +297,7 @@ int RunWindow(const AppOptions& options) {
         platform::render::Picture picture;
         if (lastShot) picture = window->Read(renderer.Drawable());
         window->Swap();
+        startup.Shown(renderer.splash().Finished());
         if (screenshot) glFinish();  // so the measured frame includes the rasterising
         // The first frame, with its shader compiles, is start-up and counted as such; the others are
         // the steady frame times. Writing the PNG is no part of drawing.
@@ -330,5 +343,8 @@ int RunWindow(const AppOptions& options) {
     if (options.verbose && !screenshot && stats.Count() > 0)
         platform::Log::Info("frame times over the whole run: median {:.2f} ms, p99 {:.2f} ms ({} frames)",
                             stats.Percentile(0.5), stats.Percentile(0.99), stats.Count());
+    if (options.verbose && !screenshot)
+        platform::Log::Info("window: {}; peak memory {} MB", startup.Summary(),
+                            std::lround(static_cast<double>(PeakResidentBytes().value_or(0)) / 1048576.0));
     return 0;
 }

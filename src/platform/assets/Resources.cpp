@@ -51,11 +51,18 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
         return std::nullopt;
     }
     std::error_code error;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(root, error);
-    if (error) {
-        Log::Error("asset root '{}' cannot be read: {}", root.string(), error.message());
-        return std::nullopt;
+    // The root's real path, worked out once per root: each load otherwise reads every link on the way.
+    static std::filesystem::path resolvedFor, resolvedBase;
+    if (resolvedFor != root || resolvedBase.empty()) {
+        resolvedBase = std::filesystem::weakly_canonical(root, error);
+        if (error) {
+            resolvedBase.clear();
+            Log::Error("asset root '{}' cannot be read: {}", root.string(), error.message());
+            return std::nullopt;
+        }
+        resolvedFor = root;
     }
+    const std::filesystem::path& base = resolvedBase;
     for (const auto& extension : extensions) {
         const std::filesystem::path candidate = base / (std::string(path) + extension);
         if (!std::filesystem::is_regular_file(candidate, error)) continue;

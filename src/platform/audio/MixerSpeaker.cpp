@@ -51,6 +51,8 @@ MixerSpeaker::MixerSpeaker(MixerSettings settings) {
 
 MixerSpeaker::~MixerSpeaker() {
     if (open_) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
         Mix_HaltChannel(-1);
         for (auto& [path, sound] : sounds_)
             if (sound.chunk) Mix_FreeChunk(sound.chunk);
@@ -83,8 +85,13 @@ int MixerSpeaker::Contribution(int channel) const {
     return voice.peak * voice.volume / MIX_MAX_VOLUME;
 }
 
+int MixerSpeaker::MusicContribution() const {
+    if (!music_ || !Mix_PlayingMusic()) return 0;
+    return musicPeak_ * kMusicVolume / MIX_MAX_VOLUME;
+}
+
 float MixerSpeaker::Headroom() const {
-    int sum = 0;
+    int sum = MusicContribution();
     for (int channel = 0; channel < static_cast<int>(voices_.size()); ++channel) sum += Contribution(channel);
     return static_cast<float>(sum) / static_cast<float>(kFullScale);
 }
@@ -122,7 +129,7 @@ void MixerSpeaker::Flush() {
     if (starts.empty()) return;
 
     const int budget = static_cast<int>(kFullScale * kHeadroom);
-    int used = 0;
+    int used = MusicContribution();
     for (int channel = 0; channel < static_cast<int>(voices_.size()); ++channel)
         used += Contribution(channel);
     // Older effects give way to new ones, oldest first, until the new ones fit or none is left.
@@ -155,16 +162,51 @@ void MixerSpeaker::Flush() {
     }
 }
 
+namespace {
+
+// The largest sample magnitude of a 16-bit WAV file, read without converting it; full scale (the safe
+// answer for the mixing budget) for any other format or a file that cannot be read.
+int PeakOfFile(const std::string& file) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) return kFullScale;
+    int peak = kFullScale;
+    if (spec.format == AUDIO_S16SYS) {
+        peak = 0;
+        const auto* samples = reinterpret_cast<const Sint16*>(buffer);
+        for (Uint32 i = 0; i < length / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    }
+    SDL_FreeWAV(buffer);
+    return peak;
+}
+
+}  // namespace
+
 void MixerSpeaker::PlayMusic(std::string_view music) {
     if (!open_) return;
-    Mix_HaltChannel(kMusicChannel);
+    Mix_HaltMusic();
     if (music.empty()) return;
-    const Sound* sound = Load(music);
-    if (!sound) return;
-    voices_[kMusicChannel] = {sound->peak, kMusicVolume, flushes_};
-    Mix_Volume(kMusicChannel, kMusicVolume);
-    Mix_PlayChannel(kMusicChannel, sound->chunk, -1);
-    if (suspended_) Mix_Pause(kMusicChannel);
+    if (music != musicPath_) {
+        if (music_) Mix_FreeMusic(music_);
+        music_ = nullptr;
+        musicPath_ = std::string(music);
+        auto file = Resources::Resolve(music, {".wav"});
+        if (!file) {
+            Log::Warn("music '{}' is not among the assets", music);
+            return;
+        }
+        music_ = Mix_LoadMUS(file->string().c_str());
+        if (!music_) {
+            Log::Warn("music '{}' cannot be loaded: {}", music, Mix_GetError());
+            return;
+        }
+        musicPeak_ = PeakOfFile(file->string());
+    }
+    if (!music_) return;
+    Mix_VolumeMusic(kMusicVolume);
+    Mix_PlayMusic(music_, -1);
+    if (suspended_) Mix_PauseMusic();
 }
 
 void MixerSpeaker::SetSuspended(bool suspended) {
@@ -174,8 +216,10 @@ void MixerSpeaker::SetSuspended(bool suspended) {
     if (suspended) {
         pending_.clear();
         Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 

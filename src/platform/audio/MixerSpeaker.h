@@ -9,6 +9,7 @@
 #include "platform/device/Speaker.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;  // SDL_mixer's Mix_Music
 
 namespace platform::audio {
 
@@ -56,14 +57,19 @@ private:
     };
     const Sound* Load(std::string_view path);
     int Contribution(int channel) const;
+    int MusicContribution() const;
 
     bool open_ = false;
     bool ownsSubsystem_ = false;
     bool suspended_ = false;
     std::map<std::string, Sound, std::less<>> sounds_;
     std::vector<std::pair<std::string, int>> pending_;  // effect, times asked this frame
-    std::vector<Voice> voices_;                         // per channel; 0 is the music's
+    std::vector<Voice> voices_;                         // per channel; 0 is kept for the music
     std::uint64_t flushes_ = 0;
+    // The music streams from its file (a minute's loop decoded whole would hold megabytes).
+    _Mix_Music* music_ = nullptr;
+    std::string musicPath_;
+    int musicPeak_ = 0;  // the largest sample magnitude of the file
 };
 
 }  // namespace platform::audio

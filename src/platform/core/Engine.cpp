@@ -22,9 +22,10 @@ void CollectTree(GameObject& object, std::vector<Handle<GameObject>>& out) {
     for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectTree(object.Child(i), out);
 }
 
-// The handles of a tree's objects, gathered into the engine's spare buffer and handing it back when
-// done: objects are switched on and off all through play, and that should not allocate. A walk inside
-// a walk (a hook that switches another object) finds the spare taken and gathers into a fresh one.
+// The handles of a tree's objects, gathered into one of the engine's spare buffers and handing it back
+// when done: objects are made and switched on and off all through play, and that should not allocate. A
+// walk inside a walk (a hook that instantiates or switches another object) takes another spare buffer,
+// so every depth of walks keeps a buffer of its own.
 // Visits an object and its active children until the visitor returns true; true once it has.
 bool VisitActiveBelow(GameObject& object, FunctionRef<bool(GameObject&)> visitor) {
     if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return false;
@@ -36,13 +37,18 @@ bool VisitActiveBelow(GameObject& object, FunctionRef<bool(GameObject&)> visitor
 
 class TreeWalk {
 public:
-    TreeWalk(std::vector<Handle<GameObject>>& spare, GameObject& root) : spare_(spare), objects_(std::move(spare)) {
+    using Buffers = std::vector<std::vector<Handle<GameObject>>>;
+    TreeWalk(Buffers& spares, GameObject& root) : spares_(spares) {
+        if (!spares_.empty()) {
+            objects_ = std::move(spares_.back());
+            spares_.pop_back();
+        }
         objects_.clear();
         CollectTree(root, objects_);
     }
     ~TreeWalk() {
         objects_.clear();
-        if (objects_.capacity() > spare_.capacity()) spare_ = std::move(objects_);
+        spares_.push_back(std::move(objects_));
     }
     TreeWalk(const TreeWalk&) = delete;
     TreeWalk& operator=(const TreeWalk&) = delete;
@@ -51,7 +57,7 @@ public:
     auto end() { return objects_.end(); }
 
 private:
-    std::vector<Handle<GameObject>>& spare_;
+    Buffers& spares_;
     std::vector<Handle<GameObject>> objects_;
 };
 }  // namespace
@@ -61,6 +67,7 @@ EngineModule::~EngineModule() {
 }
 
 Engine::Engine() : input_(std::make_unique<Input>()) {
+    spareTrees_.reserve(8);  // walks nest a few deep; handing a buffer back then never allocates
     if (current) Log::Warn("a second engine replaces the current one until it goes");
     Engines().push_back(this);
     current = this;
@@ -226,7 +233,7 @@ std::vector<GameObject*> Engine::AdoptAll(std::vector<std::unique_ptr<GameObject
 }
 
 void Engine::RunCreateTree(GameObject& root) {
-    TreeWalk objects(spareTree_, root);
+    TreeWalk objects(spareTrees_, root);
     for (auto& handle : objects) {
         GameObject* object = handle.Get();
         if (!object || !object->ActiveInHierarchy() || object->destroyPending_) continue;
@@ -268,7 +275,7 @@ void Engine::ActivationChanged(GameObject& object, bool wasActive) {
     if (!wasActive && object.ActiveInHierarchy()) RunCreateTree(object);
     if (wasActive && !object.ActiveInHierarchy()) {
         // Sequences end when their object is deactivated.
-        TreeWalk objects(spareTree_, object);
+        TreeWalk objects(spareTrees_, object);
         for (auto& handle : objects)
             for (auto& component : handle->components_) scheduler_.StopAllSequences(*component);
     }
@@ -493,6 +500,16 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
     return found;
 }
 
+GameObject* Engine::FindWithTagAndName(std::string_view tag, std::string_view name) const {
+    GameObject* found = nullptr;
+    VisitActive([&](GameObject& object) {
+        if (!object.CompareTag(tag) || object.Name() != name) return false;
+        found = &object;
+        return true;
+    });
+    return found;
+}
+
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     VisitActive([&](GameObject& object) {
@@ -525,6 +542,9 @@ GameObject* Find(std::string_view nameOrPath) { return current ? current->Find(n
 GameObject* FindWithTag(std::string_view tag) { return current ? current->FindWithTag(tag) : nullptr; }
 std::vector<GameObject*> FindAllWithTag(std::string_view tag) {
     return current ? current->FindAllWithTag(tag) : std::vector<GameObject*>{};
+}
+GameObject* FindWithTagAndName(std::string_view tag, std::string_view name) {
+    return current ? current->FindWithTagAndName(tag, name) : nullptr;
 }
 void LoadScene(std::string name) {
     if (current) current->LoadScene(std::move(name));

@@ -52,6 +52,8 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // The first active object with that tag and name (FindAllWithTag's first of that name), or nullptr.
+    GameObject* FindWithTagAndName(std::string_view tag, std::string_view name) const;
     template <class T>
     T* FindObjectOfType() const {
         T* found = nullptr;
@@ -149,7 +151,7 @@ private:
     std::vector<Handle<Component>> toStart_;
     std::vector<Handle<GameObject>> pendingObjectDestroys_;
     std::vector<Handle<Component>> pendingComponentDestroys_;
-    std::vector<Handle<GameObject>> spareTree_;  // reused by walks over an object's tree
+    std::vector<std::vector<Handle<GameObject>>> spareTrees_;  // reused by walks over an object's tree, one a depth
     Scheduler scheduler_;
     std::vector<EngineModule*> modules_;
     std::unique_ptr<Input> input_;
@@ -183,6 +185,7 @@ void DontDestroyOnLoad(GameObject& object);
 GameObject* Find(std::string_view nameOrPath);
 GameObject* FindWithTag(std::string_view tag);
 std::vector<GameObject*> FindAllWithTag(std::string_view tag);
+GameObject* FindWithTagAndName(std::string_view tag, std::string_view name);
 template <class T>
 T* FindObjectOfType() {
     const Engine* engine = CurrentEngine();

@@ -100,6 +100,8 @@ std::string GameObject::Path() const {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& added = *component;
+    // Room for the few components most objects have at once, rather than growing one at a time.
+    if (components_.capacity() == 0) components_.reserve(kComponentsReserved);
     components_.push_back(std::move(component));
     Engine* engine = CurrentEngine();
     if (inScene_ && activeInHierarchy_ && engine) engine->ComponentAdded(added);

@@ -111,8 +111,10 @@ private:
     void AppendChild(std::unique_ptr<GameObject> child) {
         child->parent_ = this;
         child->transform_.ParentChanged();
+        if (children_.capacity() == 0) children_.reserve(kComponentsReserved);
         children_.push_back(std::move(child));
     }
+    static constexpr std::size_t kComponentsReserved = 4;  // and children: one allocation for most objects
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy_) return;

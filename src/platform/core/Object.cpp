@@ -1,5 +1,7 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/ObjectMemory.h"
+
 namespace platform {
 namespace {
 using Slot = ObjectSlots::Slot;
@@ -13,6 +15,9 @@ std::vector<std::uint32_t>& FreeSlots() {
 }
 std::size_t liveCount = 0;
 }  // namespace
+
+void* Object::operator new(std::size_t size) { return ObjectMemory::Take(size); }
+void Object::operator delete(void* memory, std::size_t size) noexcept { ObjectMemory::Give(memory, size); }
 
 Object::Object() { ObjectSlots::Register(this, slotIndex_, slotGeneration_); }
 Object::~Object() { ObjectSlots::Release(slotIndex_); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,11 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Game objects and components live in recycled memory (ObjectMemory), so a scene reload reuses
+    // the memory of the scene it replaces.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     std::uint32_t SlotIndex() const { return slotIndex_; }
     std::uint32_t SlotGeneration() const { return slotGeneration_; }

@@ -1,12 +1,14 @@
-// The crypto helpers on mbed TLS, for builds where OpenSSL's libcrypto is too large (the web build).
+// The crypto helpers on mbed TLS, linked in statically (the native and the web builds).
 // The output is byte for byte that of the OpenSSL version in Crypto.cpp; the same tests check both.
 #include <mbedtls/aes.h>
 #include <mbedtls/base64.h>
-#include <mbedtls/md.h>
-#include <mbedtls/pkcs5.h>
 #include <mbedtls/platform_util.h>
+#include <mbedtls/sha1.h>
+#include <mbedtls/version.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <stdexcept>
 
 #include "platform/device/Crypto.h"
@@ -24,21 +26,98 @@ struct AesContext {
     AesContext& operator=(const AesContext&) = delete;
 };
 
+#if MBEDTLS_VERSION_MAJOR >= 3
+int Sha1Starts(mbedtls_sha1_context* c) { return mbedtls_sha1_starts(c); }
+int Sha1Update(mbedtls_sha1_context* c, const unsigned char* data, std::size_t size) { return mbedtls_sha1_update(c, data, size); }
+int Sha1Finish(mbedtls_sha1_context* c, unsigned char* out) { return mbedtls_sha1_finish(c, out); }
+#else
+int Sha1Starts(mbedtls_sha1_context* c) { return mbedtls_sha1_starts_ret(c); }
+int Sha1Update(mbedtls_sha1_context* c, const unsigned char* data, std::size_t size) { return mbedtls_sha1_update_ret(c, data, size); }
+int Sha1Finish(mbedtls_sha1_context* c, unsigned char* out) { return mbedtls_sha1_finish_ret(c, out); }
+#endif
+
+constexpr std::size_t kSha1Size = 20;
+constexpr std::size_t kSha1BlockSize = 64;
+using Digest = std::array<std::uint8_t, kSha1Size>;
+
+// A SHA-1 state that wipes itself when it goes.
+struct Sha1 {
+    mbedtls_sha1_context context;
+    Sha1() { mbedtls_sha1_init(&context); }
+    ~Sha1() { mbedtls_sha1_free(&context); }
+    Sha1(const Sha1&) = delete;
+    Sha1& operator=(const Sha1&) = delete;
+};
+
+// HMAC-SHA1 (RFC 2104) with the inner and outer key pads hashed once, so each PBKDF2 round costs two
+// digests of one block each (mbedtls_pkcs5_pbkdf2_hmac hashes the pads again at every round).
+class HmacSha1 {
+public:
+    explicit HmacSha1(std::string_view key) {
+        std::array<std::uint8_t, kSha1BlockSize> block{};
+        if (key.size() > kSha1BlockSize) {
+            Sha1 digest;
+            Check(Sha1Starts(&digest.context));
+            Check(Sha1Update(&digest.context, reinterpret_cast<const unsigned char*>(key.data()), key.size()));
+            Check(Sha1Finish(&digest.context, block.data()));
+        } else {
+            std::copy(key.begin(), key.end(), block.begin());
+        }
+        std::array<std::uint8_t, kSha1BlockSize> pad{};
+        for (std::size_t i = 0; i < pad.size(); ++i) pad[i] = block[i] ^ 0x36;
+        Check(Sha1Starts(&inner_.context));
+        Check(Sha1Update(&inner_.context, pad.data(), pad.size()));
+        for (std::size_t i = 0; i < pad.size(); ++i) pad[i] = block[i] ^ 0x5c;
+        Check(Sha1Starts(&outer_.context));
+        Check(Sha1Update(&outer_.context, pad.data(), pad.size()));
+        mbedtls_platform_zeroize(block.data(), block.size());
+        mbedtls_platform_zeroize(pad.data(), pad.size());
+    }
+
+    // The MAC of the concatenation of the parts.
+    Digest Sign(std::span<const std::uint8_t> first, std::span<const std::uint8_t> second = {}) const {
+        Sha1 context;
+        mbedtls_sha1_clone(&context.context, &inner_.context);
+        Check(Sha1Update(&context.context, first.data(), first.size()));
+        Check(Sha1Update(&context.context, second.data(), second.size()));
+        Digest digest{};
+        Check(Sha1Finish(&context.context, digest.data()));
+        mbedtls_sha1_clone(&context.context, &outer_.context);
+        Check(Sha1Update(&context.context, digest.data(), digest.size()));
+        Check(Sha1Finish(&context.context, digest.data()));
+        return digest;
+    }
+
+private:
+    static void Check(int result) {
+        if (result != 0) throw std::runtime_error("PBKDF2 key derivation failed");
+    }
+    Sha1 inner_;
+    Sha1 outer_;
+};
+
 }  // namespace
 
 Bytes Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations, std::size_t length) {
     if (iterations <= 0) throw std::runtime_error("PBKDF2 key derivation failed");
-    Bytes output(length);
-    mbedtls_md_context_t md;
-    mbedtls_md_init(&md);
-    int result = mbedtls_md_setup(&md, mbedtls_md_info_from_type(MBEDTLS_MD_SHA1), 1);
-    if (result == 0)
-        result = mbedtls_pkcs5_pbkdf2_hmac(
-            &md, reinterpret_cast<const unsigned char*>(password.data()), password.size(),
-            reinterpret_cast<const unsigned char*>(salt.data()), salt.size(),
-            static_cast<unsigned int>(iterations), static_cast<std::uint32_t>(length), output.data());
-    mbedtls_md_free(&md);
-    if (result != 0) throw std::runtime_error("PBKDF2 key derivation failed");
+    const HmacSha1 mac(password);
+    Bytes output;
+    output.reserve(length);
+    for (std::uint32_t blockIndex = 1; output.size() < length; ++blockIndex) {
+        const std::array<std::uint8_t, 4> counter = {
+            static_cast<std::uint8_t>(blockIndex >> 24), static_cast<std::uint8_t>(blockIndex >> 16),
+            static_cast<std::uint8_t>(blockIndex >> 8), static_cast<std::uint8_t>(blockIndex)};
+        Digest round = mac.Sign(AsBytes(salt), counter);
+        Digest block = round;
+        for (int i = 1; i < iterations; ++i) {
+            round = mac.Sign(round);
+            for (std::size_t j = 0; j < block.size(); ++j) block[j] ^= round[j];
+        }
+        const std::size_t take = std::min(block.size(), length - output.size());
+        output.insert(output.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(take));
+        mbedtls_platform_zeroize(round.data(), round.size());
+        mbedtls_platform_zeroize(block.data(), block.size());
+    }
     return output;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/device/Device.h"
 
-#include <SDL.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/ScriptCommands.h"
@@ -116,15 +118,40 @@ std::string AdsCommand(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::filesystem::path DefaultDataDir() {
-    if (char* path = SDL_GetPrefPath("Kelvra", "Disk Rider")) {
-        std::filesystem::path dir = path;
-        SDL_free(path);
-        ::chmod(dir.c_str(), 0700);
-        return dir;
+std::string UserDataFolder(const char* dataHome, const char* home) {
+    std::string base;
+    if (dataHome && *dataHome) {
+        base = dataHome;
+    } else if (home && *home) {
+        base = home;
+        base += base.back() == '/' ? ".local/share" : "/.local/share";
+    } else {
+        return {};
     }
-    Log::Warn("no user data folder from SDL ({}); using the working folder", SDL_GetError());
-    return std::filesystem::current_path() / "diskrider-data";
+    if (base.back() != '/') base += '/';
+    return base + "Kelvra/Disk Rider/";
+}
+
+std::filesystem::path DefaultDataDir() {
+    // The folder SDL's preference path named before the headless executable stopped linking SDL,
+    // so an existing save is found where it was.
+    const std::string folder = UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (folder.empty()) {
+        Log::Warn("no user data folder (neither XDG_DATA_HOME nor HOME is set); using the working folder");
+        return std::filesystem::current_path() / "diskrider-data";
+    }
+    // Each missing level is made private to the user, as a fresh save folder should be.
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        const std::string level = folder.substr(0, slash);
+        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
+            Log::Warn("cannot make the user data folder {} ({}); using the working folder", level,
+                      std::strerror(errno));
+            return std::filesystem::current_path() / "diskrider-data";
+        }
+    }
+    std::filesystem::path dir = folder;
+    ::chmod(dir.c_str(), 0700);
+    return dir;
 }
 
 void InstallHeadlessDevice(const DeviceOptions& options) {
@@ -150,7 +177,8 @@ void InstallDesktopDevice(const DeviceOptions& options) {
     UninstallDevice();
     auto services = CommonServices(options);
     services->clock = std::make_unique<SystemClock>();
-    services->vibrator = std::make_unique<SdlVibrator>();
+    services->vibrator = options.makeVibrator ? options.makeVibrator() : nullptr;
+    if (!services->vibrator) services->vibrator = std::make_unique<RecordingVibrator>(false);
     services->system = std::make_unique<FixedSystemInfo>(
         // Vibration feedback is there without a rumble device too: the game shakes the picture instead.
         LanguageOf(options), services->settings.productName, services->settings.packageIdentifier,

@@ -22,8 +22,7 @@ namespace platform {
 class DesktopNotificationPlugin;
 
 struct DeviceOptions {
-    // The user data folder (preferences, analytics, settings override); empty = SDL's preference
-    // path for "Kelvra" / "Disk Rider".
+    // The user data folder (preferences, analytics, settings override); empty = DefaultDataDir().
     std::filesystem::path dataDir;
     // Where assets/settings.json lives (the asset root).
     std::filesystem::path assetRoot;
@@ -31,12 +30,14 @@ struct DeviceOptions {
     std::string language;
     // Preferences in memory only and nothing written to the data folder: unit tests.
     bool inMemory = false;
-    // Whether the device reports a vibration motor (on desktop: only when SDL finds one too).
+    // Whether the device reports a vibration motor (on desktop: only when makeVibrator's finds one too).
     bool canVibrate = true;
     // Headless only: where the clock starts (empty = the real time at installation).
     std::optional<Clock::TimePoint> clockStart;
     // Desktop only: the visual advert of the window front end; empty = the scripted one.
     std::function<std::unique_ptr<RewardedAdverts>()> makeAdverts;
+    // Desktop only: the window's vibration motor; empty = a device without one.
+    std::function<std::unique_ptr<Vibrator>()> makeVibrator;
     // The window's mixer (or a test's speaker); empty = a speaker that hears nothing.
     std::function<std::unique_ptr<Speaker>()> makeSpeaker;
 };
@@ -69,8 +70,8 @@ public:
 // Headless: a manual clock ("clock +SECONDS"), recorded analytics and vibration, scripted adverts
 // ("ads ready|none|fail|reward|close"). Preferences are on disk unless options.inMemory.
 void InstallHeadlessDevice(const DeviceOptions& options);
-// Desktop: the system clock, analytics.jsonl in the data folder, SDL haptics, the window's advert and
-// mixer.
+// Desktop: the system clock, analytics.jsonl in the data folder, the window's vibration motor, advert
+// and mixer.
 void InstallDesktopDevice(const DeviceOptions& options);
 // Removes the services and the script commands (tests).
 void UninstallDevice();
@@ -85,7 +86,10 @@ void ResumeDevice(SuspendedDevice suspended);
 // Hands queued SDK events to the game; the front end calls it between frames.
 void PumpDeviceEvents();
 
-// SDL's per-user data folder for the game ("~/.local/share/Kelvra/Disk Rider/").
+// The per-user data folder for the game ("$XDG_DATA_HOME/Kelvra/Disk Rider/", by default under
+// "~/.local/share"), made if missing; the working folder's "diskrider-data" when neither is set.
 std::filesystem::path DefaultDataDir();
+// That folder's name, with a trailing slash, for these two variables; empty when both are unset.
+std::string UserDataFolder(const char* dataHome, const char* home);
 
 }  // namespace platform

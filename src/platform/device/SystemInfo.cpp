@@ -1,6 +1,8 @@
 #include "platform/device/SystemInfo.h"
 
+#ifdef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -43,7 +45,24 @@ std::string SystemInfo::LanguageNameOfLocale(std::string_view locale) {
     return it == names.end() ? "Unknown" : it->second;
 }
 
+std::string SystemInfo::PreferredLocale(const char* lang, const char* languageList) {
+    // LANG first, then the fallbacks of LANGUAGE; the "C" locale names no language.
+    std::string candidates = lang ? lang : "";
+    if (languageList && *languageList) candidates += std::string(candidates.empty() ? "" : ":") + languageList;
+    std::string_view rest = candidates;
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        std::string_view entry = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        entry = entry.substr(0, entry.find_first_of(".@"));
+        if (!entry.empty() && entry != "C") return std::string(entry);
+    }
+    return {};
+}
+
 std::string SystemInfo::OperatingSystemLanguage() {
+#ifdef __EMSCRIPTEN__
+    // The browser's preferred languages.
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         std::string name = "Unknown";
         if (locales[0].language) {
@@ -54,6 +73,10 @@ std::string SystemInfo::OperatingSystemLanguage() {
         SDL_free(locales);
         return name;
     }
+#else
+    if (std::string locale = PreferredLocale(std::getenv("LANG"), std::getenv("LANGUAGE")); !locale.empty())
+        return LanguageNameOfLocale(locale);
+#endif
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(variable); value && *value && std::string_view(value) != "C")
             return LanguageNameOfLocale(value);

@@ -23,6 +23,9 @@ public:
     static std::string LanguageNameOfLocale(std::string_view locale);
     // The operating system's preferred language as a name ("Unknown" when it gives none).
     static std::string OperatingSystemLanguage();
+    // The first locale of LANG and then LANGUAGE's colon-separated list, without its encoding or
+    // modifier and skipping "C"; empty when there is none.
+    static std::string PreferredLocale(const char* lang, const char* languageList);
 };
 
 // Fixed answers, for headless runs, tests and the desktop (which fills them at start-up).

@@ -17,23 +17,6 @@ protected:
     virtual void Play(std::int64_t milliseconds) = 0;
 };
 
-// Rumble on the first SDL haptic device; unsupported when there is none.
-class SdlVibrator final : public Vibrator {
-public:
-    SdlVibrator();
-    ~SdlVibrator() override;
-    SdlVibrator(const SdlVibrator&) = delete;
-    SdlVibrator& operator=(const SdlVibrator&) = delete;
-    bool IsSupported() const override { return haptic_ != nullptr; }
-
-protected:
-    void Play(std::int64_t milliseconds) override;
-
-private:
-    void* haptic_ = nullptr;  // SDL_Haptic, kept opaque so callers need no SDL header
-    bool ownsSubsystem_ = false;
-};
-
 // Keeps every request, for tests and headless runs.
 class RecordingVibrator final : public Vibrator {
 public:

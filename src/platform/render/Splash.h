@@ -10,8 +10,9 @@ class Painter;
 // When it is over the application is told the splash has finished.
 class Splash {
 public:
-    static constexpr double kShowSeconds = 1.0;
-    static constexpr double kFadeSeconds = 0.25;
+    // A moment's cover while the game starts: the title is on screen about half a second after launch.
+    static constexpr double kShowSeconds = 0.3;
+    static constexpr double kFadeSeconds = 0.15;
 
     explicit Splash(std::string productName) : productName_(std::move(productName)) {}
 

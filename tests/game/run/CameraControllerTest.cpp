@@ -79,8 +79,8 @@ TEST(CameraController, WithoutAReferenceTheFrameRateAndCheckpointAreStillSet) {
     platform::Log::CaptureForTests(false);
 }
 
-TEST(CameraController, CreationRereadsTheTextsAndSwitchesLoggingOffWhereNothingKeepsItOn) {
-    Localize::Instance();  // loaded once from the real table
+TEST(CameraController, CreationReadsTheTextsOfANewAssetFolderAndSwitchesLoggingOffWhereNothingKeepsItOn) {
+    const std::string language = Localize::Instance().Language();  // loaded once from the real table
     {
         runtest::TempAssets assets;
         assets.Write("Stub", "{}");
@@ -97,6 +97,18 @@ TEST(CameraController, CreationRereadsTheTextsAndSwitchesLoggingOffWhereNothingK
         EXPECT_FALSE(requested);
         EXPECT_FALSE(enabled) << "a release game writes no log lines";
         EXPECT_TRUE(platform::Log::Enabled()) << "the test program keeps them on";
+
+        // The next load of the scene, same folder and language: the table read before stands.
+        std::ofstream(assets.Root() / "Localize.tsv") << "Key\ten\nLATER_KEY\tLater\n";
+        engine.CreateObject("Main Camera 2").AddComponent<CameraController>();
+        EXPECT_TRUE(Localize::Instance().HasKey("FRESH_KEY"));
+        EXPECT_FALSE(Localize::Instance().HasKey("LATER_KEY")) << "read once, not at every scene load";
+
+        // Another language reads it again.
+        Localize::Instance().SetLanguage(Localize::Instance().Language() == "en" ? "ja" : "en");
+        engine.CreateObject("Main Camera 3").AddComponent<CameraController>();
+        EXPECT_TRUE(Localize::Instance().HasKey("LATER_KEY")) << "a change of language reads the table again";
+        Localize::Instance().SetLanguage(language);
     }
     Localize::Instance().LoadDictionary();
     platform::Log::SetEnabled(true);

@@ -223,3 +223,31 @@ TEST_F(TemplateTest, SceneLoadRebuildsTheSceneAndKeepsSurvivors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColourFields, ReadEveryWrittenFormAndRefuseTheRest) {
+    struct Case {
+        const char* text;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"#FF000080", {1, 0, 0, 128 / 255.0f}},
+        {"#00ff7f", {0, 1, 127 / 255.0f, 1}},
+        {"#A0b0C0", {160 / 255.0f, 176 / 255.0f, 192 / 255.0f, 1}},
+        {"#000000ff", {0, 0, 0, 1}},
+        // Not plain hex, but taken as before: each channel as far as its digits go.
+        {"#1 2 3 ", {1 / 255.0f, 2 / 255.0f, 3 / 255.0f, 1}},
+    };
+    for (const auto& [text, expected] : cases) {
+        const Color color = detail::ParseColor(Json(text));
+        EXPECT_EQ(color.r, expected.r) << text;
+        EXPECT_EQ(color.g, expected.g) << text;
+        EXPECT_EQ(color.b, expected.b) << text;
+        EXPECT_EQ(color.a, expected.a) << text;
+    }
+    for (const char* bad : {"", "#", "#12345", "FF0000", "#GG0000", "#FF00", "#FF0000800", "red"})
+        EXPECT_THROW(detail::ParseColor(Json(bad)), FieldError) << bad;
+}
+
+}  // namespace

@@ -151,6 +151,14 @@ TEST_F(EngineTest, FindingByNamePathTagAndType) {
     EXPECT_EQ(engine.FindWithTag("ball"), &shown);
     EXPECT_EQ(engine.FindAllWithTag("ball").size(), 1u);
     EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+    // Tag and name together: active objects only, the first in the order FindAllWithTag gives.
+    EXPECT_EQ(engine.FindWithTagAndName("ball", "hidden"), nullptr);
+    EXPECT_EQ(engine.FindWithTagAndName("ball", "shown"), &shown);
+    EXPECT_EQ(engine.FindWithTagAndName("ball", "Canvas"), nullptr) << "the name needs the tag";
+    GameObject& twin = engine.CreateObject("shown", &root);
+    twin.SetTag("ball");
+    ASSERT_EQ(engine.FindAllWithTag("ball").size(), 2u);
+    EXPECT_EQ(engine.FindWithTagAndName("ball", "shown"), engine.FindAllWithTag("ball").front());
     EXPECT_EQ(root.FindChild("Canvas/hidden"), &hidden);  // relative paths see inactive children
 }
 

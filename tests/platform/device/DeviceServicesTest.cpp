@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/core/Diagnostics.h"
@@ -61,6 +64,69 @@ TEST(SystemLanguage, LocalesMapToTheEngineLanguageNames) {
     };
     for (const auto& [locale, name] : cases)
         EXPECT_EQ(SystemInfo::LanguageNameOfLocale(locale), name) << locale;
+}
+
+TEST(SystemLanguage, ThePreferredLocaleIsLangFirstThenTheLanguageList) {
+    struct Case {
+        const char* lang;
+        const char* languageList;
+        const char* locale;
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", nullptr, "ja_JP"},
+        {"ja_JP.UTF-8", "ko:en", "ja_JP"},
+        {nullptr, "ko_KR:en_US", "ko_KR"},
+        {"", "pt_BR", "pt_BR"},
+        {"C", "es_MX.UTF-8", "es_MX"},
+        {"C.UTF-8", nullptr, ""},
+        {"de_DE@euro", nullptr, "de_DE"},
+        {"en@latin.UTF-8", nullptr, "en"},
+        {"", "::zh_TW", "zh_TW"},
+        {nullptr, nullptr, ""},
+        {"C", "C:", ""},
+    };
+    for (const auto& [lang, languageList, locale] : cases)
+        EXPECT_EQ(SystemInfo::PreferredLocale(lang, languageList), locale)
+            << (lang ? lang : "(unset)") << " / " << (languageList ? languageList : "(unset)");
+}
+
+TEST(UserDataFolder, FollowsXdgDataHomeThenTheHomeFolder) {
+    struct Case {
+        const char* dataHome;
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/x/share", "/home/p", "/x/share/Kelvra/Disk Rider/"},
+        {"/x/share/", "/home/p", "/x/share/Kelvra/Disk Rider/"},
+        {nullptr, "/home/p", "/home/p/.local/share/Kelvra/Disk Rider/"},
+        {"", "/home/p/", "/home/p/.local/share/Kelvra/Disk Rider/"},
+        {nullptr, "/", "/.local/share/Kelvra/Disk Rider/"},
+        {nullptr, nullptr, ""},
+        {"", "", ""},
+    };
+    for (const auto& [dataHome, home, folder] : cases)
+        EXPECT_EQ(UserDataFolder(dataHome, home), folder)
+            << (dataHome ? dataHome : "(unset)") << " / " << (home ? home : "(unset)");
+}
+
+TEST(UserDataFolder, IsMadeWithEveryMissingLevelPrivate) {
+    TempDir dir;
+    const std::filesystem::path share = dir.path() / "fresh" / "share";
+    const char* oldDataHome = std::getenv("XDG_DATA_HOME");
+    const std::string kept = oldDataHome ? oldDataHome : "";
+    ::setenv("XDG_DATA_HOME", share.c_str(), 1);
+    const std::filesystem::path folder = DefaultDataDir();
+    if (oldDataHome)
+        ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(folder, share / "Kelvra" / "Disk Rider" / "");
+    for (const auto& level : {share, share / "Kelvra", share / "Kelvra" / "Disk Rider"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(level.c_str(), &info), 0) << level;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << level;
+    }
 }
 
 TEST_F(HeadlessDevice, SystemInfoReportsTheOverrideAndTheSettings) {

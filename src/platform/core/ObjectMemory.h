@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// The memory of game objects and components, kept for the next ones: an object is cut from a large
+// block, given back to a free list of its size class when it is destroyed, and taken from there by the
+// next object of that size. Reloading a scene then builds its objects in the memory of the ones it
+// destroyed instead of the heap's. Objects over 1 KB go to the heap as usual. One main thread creates
+// and destroys objects; the blocks stay for the process.
+class ObjectMemory {
+public:
+    static constexpr std::size_t kClassBytes = 32;
+    static constexpr std::size_t kClassCount = 32;
+    static constexpr std::size_t kBlockBytes = 128 * 1024;
+
+    static void* Take(std::size_t size);
+    static void Give(void* memory, std::size_t size) noexcept;
+    // Free pieces of this size class kept now (for tests).
+    static std::size_t FreeCount(std::size_t size);
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectMemory.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OBJECT_MEMORY_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OBJECT_MEMORY_TEST_ASAN 1
+#endif
+#endif
+#ifdef OBJECT_MEMORY_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+using platform::GameObject;
+using platform::ObjectMemory;
+
+TEST(ObjectMemory, ADestroyedObjectsMemoryServesTheNextOfItsSizeAndIsClosedMeanwhile) {
+    auto first = std::make_unique<GameObject>("first");
+    void* memory = first.get();
+    const std::size_t kept = ObjectMemory::FreeCount(sizeof(GameObject));
+    first.reset();
+    EXPECT_EQ(ObjectMemory::FreeCount(sizeof(GameObject)), kept + 1);
+#ifdef OBJECT_MEMORY_TEST_ASAN
+    // Code reaching a destroyed object through a stale pointer is still reported.
+    EXPECT_TRUE(__asan_address_is_poisoned(memory));
+#endif
+    auto second = std::make_unique<GameObject>("second");
+    EXPECT_EQ(static_cast<void*>(second.get()), memory) << "the reload case: the same memory again";
+    EXPECT_EQ(second->Name(), "second");
+    EXPECT_EQ(ObjectMemory::FreeCount(sizeof(GameObject)), kept);
+}
+
+TEST(ObjectMemory, SizesAreKeptApartAndLargeOnesGoToTheHeap) {
+    void* small = ObjectMemory::Take(40);
+    void* other = ObjectMemory::Take(200);
+    const std::size_t smallKept = ObjectMemory::FreeCount(40);
+    ObjectMemory::Give(small, 40);
+    EXPECT_EQ(ObjectMemory::FreeCount(40), smallKept + 1);
+    EXPECT_EQ(ObjectMemory::FreeCount(64), smallKept + 1) << "40 and 64 bytes share a class";
+    void* next = ObjectMemory::Take(200);
+    EXPECT_NE(next, small) << "a larger object never takes a smaller piece";
+    ObjectMemory::Give(next, 200);
+    ObjectMemory::Give(other, 200);
+
+    const std::size_t large = ObjectMemory::kClassBytes * ObjectMemory::kClassCount + 1;
+    void* heap = ObjectMemory::Take(large);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(ObjectMemory::FreeCount(large), 0u);
+    ObjectMemory::Give(heap, large);
+    EXPECT_EQ(ObjectMemory::FreeCount(large), 0u);
+}
