@@ -17,4 +17,12 @@ for kind in release sanitize; do
   echo "== $kind tests"
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     "${run[@]}" ctest --test-dir "$root/build/$kind" --output-on-failure -j "$jobs"
+  # ctest runs each test in a process of its own; run whole, a test that leaves the process changed
+  # fails itself or the tests after it.
+  for program in diskrider_tests diskrider_window_tests; do
+    [ -x "$root/build/$kind/tests/$program" ] || continue
+    echo "== $kind: $program whole, in one process"
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+      "${run[@]}" "$root/build/$kind/tests/$program" --gtest_brief=1
+  done
 done

@@ -35,22 +35,41 @@ struct Grant {
     std::string_view objectName;
     // Runs the grant of the button of that type on an object of that name; false when there is none.
     bool (*run)(std::string_view objectName);
+    // The object of that button now, or nullptr.
+    platform::GameObject* (*find)(std::string_view objectName);
 };
 
 template <class Button>
-bool RunGrant(std::string_view objectName) {
+Button* FindButton(std::string_view objectName) {
     // By type first: both the result and the resume dialog name their video button "button_video".
     for (Button* button : platform::Engine::Current().FindObjectsOfType<Button>())
-        if (button->gameObject().Name() == objectName) return button->Grant("advert");
-    return false;
+        if (button->gameObject().Name() == objectName) return button;
+    return nullptr;
+}
+
+template <class Button>
+bool RunGrant(std::string_view objectName) {
+    Button* button = FindButton<Button>(objectName);
+    return button && button->Grant("advert");
+}
+
+template <class Button>
+platform::GameObject* FindObject(std::string_view objectName) {
+    Button* button = FindButton<Button>(objectName);
+    return button ? &button->gameObject() : nullptr;
 }
 
 constexpr Grant kGrants[] = {
-    {"ButtonUpgradeVideoPower", "button_upgrade_video_power", &RunGrant<UI::ButtonUpgradeVideoPower>},
-    {"ButtonUpgradeVideoSpeed", "button_upgrade_video_speed", &RunGrant<UI::ButtonUpgradeVideoSpeed>},
-    {"ButtonUpgradeVideoEarning", "button_upgrade_video_earning", &RunGrant<UI::ButtonUpgradeVideoEarning>},
-    {"ButtonVideoCollect", "button_video", &RunGrant<UI::ButtonVideoCollect>},
-    {"ButtonVideResumeCollect", "button_video", &RunGrant<UI::ButtonVideResumeCollect>},
+    {"ButtonUpgradeVideoPower", "button_upgrade_video_power", &RunGrant<UI::ButtonUpgradeVideoPower>,
+     &FindObject<UI::ButtonUpgradeVideoPower>},
+    {"ButtonUpgradeVideoSpeed", "button_upgrade_video_speed", &RunGrant<UI::ButtonUpgradeVideoSpeed>,
+     &FindObject<UI::ButtonUpgradeVideoSpeed>},
+    {"ButtonUpgradeVideoEarning", "button_upgrade_video_earning", &RunGrant<UI::ButtonUpgradeVideoEarning>,
+     &FindObject<UI::ButtonUpgradeVideoEarning>},
+    {"ButtonVideoCollect", "button_video", &RunGrant<UI::ButtonVideoCollect>,
+     &FindObject<UI::ButtonVideoCollect>},
+    {"ButtonVideResumeCollect", "button_video", &RunGrant<UI::ButtonVideResumeCollect>,
+     &FindObject<UI::ButtonVideResumeCollect>},
 };
 
 }  // namespace
@@ -127,6 +146,7 @@ void AdManager::OnRewardedAdFailedToDisplayEvent(const AdvertEventInfo& info) {
     platform::Log::Info("rewarded advert failed to show (error {}); nothing is granted", info.errorCode);
     showing_ = false;
     pendingGrant_.clear();
+    pendingButton_ = nullptr;
     LoadRewardedAd();
 }
 
@@ -141,7 +161,7 @@ void AdManager::OnRewardedAdClickedEvent(const AdvertEventInfo&) {
 void AdManager::OnRewardedAdDismissedEvent(const AdvertEventInfo&) {
     platform::EventLog::Emit("advert_event", [] { return platform::Json{{"name", "hidden"}}; });
     showing_ = false;
-    pendingGrant_.clear();  // closed before its reward: nothing is granted
+    // The grant waits: the SDK may report the reward after the advert is closed.
     LoadRewardedAd();
 }
 
@@ -149,8 +169,13 @@ void AdManager::OnRewardedAdReceivedRewardEvent(const AdvertEventInfo&) {
     platform::EventLog::Emit("advert_event", [] { return platform::Json{{"name", "received_reward"}}; });
     // The grant was fixed when the advert was shown; a reward without one grants nothing.
     const std::string grant = std::exchange(pendingGrant_, std::string());
+    const platform::Handle<platform::GameObject> button = std::exchange(pendingButton_, nullptr);
     if (grant.empty()) {
         platform::Log::Warn("a rewarded advert paid out with no video button waiting; nothing is granted");
+        return;
+    }
+    if (!button.IsEmpty() && !button.IsAlive()) {
+        platform::Log::Warn("the reward for {} arrived after its scene was gone; nothing is granted", grant);
         return;
     }
     Dispatch(grant);
@@ -174,6 +199,9 @@ bool AdManager::IsRewardedAdReady() const {
 
 void AdManager::ShowRewardedAd(std::string_view buttonClassName) {
     pendingGrant_ = buttonClassName;
+    pendingButton_ = nullptr;
+    for (const Grant& grant : kGrants)
+        if (grant.className == buttonClassName) pendingButton_ = grant.find(grant.objectName);
     showing_ = true;
     Emit("show");
     platform::Device::Adverts().Show(rewardedAdUnitId_iOS);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Util/Singleton.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/RewardedAdverts.h"
 
 namespace Kelvra::Manager {
@@ -44,6 +45,8 @@ public:
     // Whether an advert can be shown now.
     bool IsRewardedAdReady() const;
     bool IsShowing() const { return showing_; }
+    // The video button the next reward goes to; empty when no advert waits for its reward.
+    const std::string& PendingGrant() const { return pendingGrant_; }
     // Shows the advert; its reward will go to the video button of that class name, fixed now.
     void ShowRewardedAd(std::string_view buttonClassName);
     // Runs the grant of the video button of that class name; false when nothing was granted.
@@ -65,8 +68,11 @@ private:
     bool loading_ = false;
     bool retryPending_ = false;
     bool showing_ = false;
-    // The class name of the video button whose advert is showing; empty when none.
+    // The class name of the video button whose advert was shown last and has not paid out; empty when
+    // none. It stays after the advert closes, as the reward may come after the close.
     std::string pendingGrant_;
+    // That button's object when the advert was shown: a reward after its scene is gone grants nothing.
+    platform::Handle<platform::GameObject> pendingButton_;
 };
 
 }  // namespace Kelvra::Manager

@@ -103,9 +103,21 @@ void BlockRowManager::CreateBlockRow(platform::GameObject& child, std::int32_t r
     const std::int32_t pass = r / ONE_LOOP_ROW + 1;
     if (r >= ONE_LOOP_ROW) loopCount = pass;
     std::int32_t v = 0;
+    bool found = false;
     if (g >= 0 && static_cast<std::size_t>(g) < hpGrid.size()) {
         const auto& columns = hpGrid[static_cast<std::size_t>(g)];
-        if (k >= 0 && static_cast<std::size_t>(k) < columns.size()) v = columns[static_cast<std::size_t>(k)];
+        found = k >= 0 && static_cast<std::size_t>(k) < columns.size();
+        if (found) v = columns[static_cast<std::size_t>(k)];
+    }
+    if (!found) {
+        const std::int32_t section = r / ROW_COUNT + 1;
+        if (missingGridReported_ != section) {
+            missingGridReported_ = section;
+            platform::Log::Warn(
+                "the hit-point grid has no entry for row {} column {}; the blocks of section {} "
+                "without one are hidden",
+                g, k, section);
+        }
     }
     if (v <= 0) {
         child.SetActive(false);

@@ -75,6 +75,7 @@ private:
 
     platform::Handle<platform::GameObject> bestDistance_;
     std::int32_t missingBaseReported_ = 0;  // the section whose missing floor base was last logged
+    std::int32_t missingGridReported_ = 0;  // the section whose missing grid entry was last logged
 };
 
 }  // namespace Kelvra::Manager

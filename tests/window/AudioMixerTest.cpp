@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/audio/MixerSpeaker.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ struct Capture {
 class AudioMixer : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        driver_.emplace("SDL_AUDIODRIVER", "dummy");
         platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
         speaker_ = std::make_unique<MixerSpeaker>();
         ASSERT_TRUE(speaker_->Audible()) << "the mixer does not open on SDL's dummy audio driver";
@@ -59,7 +61,9 @@ protected:
     void TearDown() override {
         if (speaker_ && speaker_->Audible()) Mix_SetPostMix(nullptr, nullptr);
         speaker_.reset();
+        driver_.reset();  // the driver choice goes back to what the process had
     }
+    std::optional<ScopedEnv> driver_;
     std::unique_ptr<MixerSpeaker> speaker_;
 };
 

@@ -117,10 +117,14 @@ TEST_F(ScenePicture, DrawsKoreanWithAHangulFace) {
     if (!hangulFont) GTEST_SKIP() << "no Hangul font installed (fonts-nanum or fonts-noto-cjk)";
     TestScene::Build(*engine_);
     for (auto [name, text] :
-         {std::pair{TestScene::kGlyphA, "\xED\x83\xAD"}, std::pair{TestScene::kGlyphB, "\xEC\x8B\x9C"}})
-        engine_->Find(std::string("TopDialog(Clone)/Panel/") + name)
-            ->GetComponent<platform::Text>()
-            ->SetText(text);
+         {std::pair{TestScene::kGlyphA, "\xED\x83\xAD"}, std::pair{TestScene::kGlyphB, "\xEC\x8B\x9C"}}) {
+        const std::string path = std::string("TopDialog(Clone)/Panel/") + name;
+        platform::GameObject* label = engine_->Find(path);
+        ASSERT_NE(label, nullptr) << path;
+        platform::Text* textComponent = label->GetComponent<platform::Text>();
+        ASSERT_NE(textComponent, nullptr) << path;
+        textComponent->SetText(text);
+    }
     Picture picture = Render(2);
     RegionStats glyph = MeasureScreenRect(picture, LabelRect(TestScene::kGlyphA));
     EXPECT_GT(glyph.brightFraction, 0.04f) << Describe("Hangul glyph", glyph);

@@ -191,7 +191,11 @@ TEST_F(Burst, StopClearsAndALoopKeepsEmittingUntilStopped) {
         platform::GameObject* ResolveObject(std::string_view) const override { return nullptr; }
         std::optional<std::string> RelativePath(const platform::GameObject&) const override { return {}; }
     } context;
-    registry.Find("ParticleEffect")->FindField("loop")->read(sparks, true, context);
+    const platform::ComponentType* type = registry.Find("ParticleEffect");
+    ASSERT_NE(type, nullptr);
+    const auto* loop = type->FindField("loop");
+    ASSERT_NE(loop, nullptr);
+    loop->read(sparks, true, context);
     sparks.Play();
     sparks.Play();  // playing again while it loops changes nothing
     for (int i = 0; i < 120; ++i) sparks.Simulate(1.0f / 60.0f);

@@ -18,6 +18,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/audio/MixerSpeaker.h"
 #include "platform/device/Device.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ std::string ScriptText(const std::string& name) {
 // the whole loop. The effects' level in a run: stage 1 played in step with the audio device, music off,
 // the loudest tenth of the 50 ms windows in which an effect sounds. The effects stay within 6 dB of it.
 TEST(SoundBalance, EffectsInARunSitAtMostSixDecibelsAboveTheMusic) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     platform::Resources::SetRoot(DISKRIDER_ASSET_DIR);
     const std::filesystem::path musicFile = std::filesystem::path(DISKRIDER_ASSET_DIR) / "Audio" / "music.wav";
     constexpr int kMusicFrames = 2 * kRate;

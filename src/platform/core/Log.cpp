@@ -24,6 +24,7 @@ void SetEnabled(bool value) { requested = value; }
 bool Enabled() { return requested || keptOn; }
 bool Requested() { return requested; }
 void KeepOn(bool keep) { keptOn = keep; }
+bool KeptOn() { return keptOn; }
 
 void Write(int level, std::string_view message) {
     if (capture) captured.emplace_back(message);
@@ -35,6 +36,7 @@ void Write(int level, std::string_view message) {
 }
 
 void CaptureForTests(bool value) { capture = value; }
+bool Capturing() { return capture; }
 const std::vector<std::string>& Captured() { return captured; }
 void ClearCaptured() { captured.clear(); }
 

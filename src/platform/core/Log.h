@@ -16,6 +16,8 @@ bool Enabled();
 bool Requested();
 // Keeps lines on whatever SetEnabled is asked (the command line's --verbose).
 void KeepOn(bool keep);
+// Whether lines are kept on now.
+bool KeptOn();
 
 void Write(int level, std::string_view message);
 
@@ -34,6 +36,7 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
 
 // Lines are also kept in memory so tests can read what was reported.
 void CaptureForTests(bool capture);
+bool Capturing();
 const std::vector<std::string>& Captured();
 void ClearCaptured();
 

@@ -103,12 +103,14 @@ bool ScriptedRewardedAdverts::IsReady(const std::string& unitId) const {
 
 void ScriptedRewardedAdverts::Show(const std::string& unitId) {
     ++showRequests_;
+    closed_ = false;  // a reward from now on is not the closed advert's
     if (!IsReady(unitId) || showing_) {
         Queue(Make(AdvertEvent::DisplayFailed, unitId, -1));
         return;
     }
     ready_ = false;
     showing_ = true;
+    closed_ = false;
     Queue(Make(AdvertEvent::Displayed, unitId));
 }
 
@@ -130,7 +132,10 @@ std::string ScriptedRewardedAdverts::Command(const std::string& word) {
     else if (word == "fail")
         SetMode(Mode::Fail);
     else if (word == "reward" || word == "close") {
-        if (!showing_) return "ads " + word + ": no advert is being shown";
+        // SDKs promise no order: a reward may follow the close of its advert.
+        if (word == "reward" && !showing_ && !closed_)
+            return "ads reward: no advert is being shown or was just closed";
+        if (word == "close" && !showing_) return "ads close: no advert is being shown";
         if (word == "reward") {
             AdvertEventInfo info = Make(AdvertEvent::ReceivedReward, unitId_);
             info.rewardLabel = "reward";
@@ -138,6 +143,7 @@ std::string ScriptedRewardedAdverts::Command(const std::string& word) {
             Queue(std::move(info));
         } else {
             showing_ = false;
+            closed_ = true;
             Queue(Make(AdvertEvent::Hidden, unitId_));
         }
     } else {

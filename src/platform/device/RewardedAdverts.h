@@ -74,6 +74,7 @@ public:
     void Show(const std::string& unitId) override;
 
     // "ready", "none", "fail", "reward", "close"; returns an error text, empty when the command applies.
+    // "reward" pays out the advert on screen or, late, the one closed last (until the next is shown).
     std::string Command(const std::string& word);
 
     void SetMode(Mode mode);
@@ -88,6 +89,8 @@ private:
     bool loadPending_ = false;
     bool ready_ = false;
     bool showing_ = false;
+    // The last advert shown has been closed and no other shown since.
+    bool closed_ = false;
     std::string unitId_;
     int loadRequests_ = 0;
     int showRequests_ = 0;

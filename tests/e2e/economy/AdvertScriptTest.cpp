@@ -47,6 +47,29 @@ TEST(AdvertScript, AWatchedAdvertRaisesTheLevelOnceAfterThreeReloads) {
     EXPECT_EQ(run.state["ads"]["ready"], true) << "the next advert is loaded after the close";
 }
 
+// The SDK may report the reward after the close: the level still comes, once, and the next advert loads.
+TEST(AdvertScript, ARewardAfterTheCloseRaisesTheLevelOnce) {
+    std::ostringstream script;
+    script << "20 ads ready\n30 click " << kVideoPower
+           << "\n50 ads close\n60 ads reward\n70 ads reward\n100 quit\n";
+    HeadlessRun run(script.str(), 200);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.state["player"]["LevelPower"], 2);
+    EXPECT_EQ(Count(run, "video_grant"), 1) << "the second reward of the one advert grants nothing";
+    const int hidden = run.Find("advert_event", {{"name", "hidden"}});
+    const int shown = run.Find("advert_call", {{"call", "show"}});
+    const int granted = run.Find("video_grant");
+    ASSERT_GE(shown, 0);
+    ASSERT_LT(hidden, granted);
+    ASSERT_GE(hidden, 0);
+    // An input line acts in its own frame (the click's release 6 frames on), a device line between frames.
+    EXPECT_EQ(run.events[shown]["frame"], 36);
+    EXPECT_EQ(run.events[hidden]["frame"], 49);
+    EXPECT_EQ(run.events[granted]["frame"], 59);
+    EXPECT_EQ(run.state["ads"]["showing"], false);
+    EXPECT_EQ(run.state["ads"]["ready"], true);
+}
+
 // With no fill the loads follow 2, 4, 8, 16, 32, 64, 64 s, one at a time; the run keeps going meanwhile.
 TEST(AdvertScript, FailedLoadsBackOffAndNeverDouble) {
     HeadlessRun run("5 ads fail\n10 down 540 960\n14 up\n650 click ResultDialog(Clone)/Canvas/button_collect\n"

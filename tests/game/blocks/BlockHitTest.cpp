@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -49,7 +50,7 @@ TEST_F(StackedBlock, ThreeCubesTakeTwoBouncesThenFallOutOfSightForGood) {
         EXPECT_EQ(Vibrations(), hits[i].vibrations);
     }
     EXPECT_EQ(ColliderKind(block), "none");
-    EXPECT_TRUE(block.FindChild("Splat")->ActiveSelf());
+    EXPECT_TRUE(Need(block.FindChild("Splat"), "the splat").ActiveSelf());
     Frames(120);
     EXPECT_FLOAT_EQ(StackY(block), -100.0f);
 
@@ -64,6 +65,13 @@ TEST_F(StackedBlock, ThreeCubesTakeTwoBouncesThenFallOutOfSightForGood) {
     for (const auto& event : Events("block_damaged")) damaged.emplace_back(event["hp"], event["destroyed"]);
     EXPECT_EQ(damaged, (std::vector<std::pair<int, bool>>{{2, false}, {1, false}, {0, true}}));
     EXPECT_EQ(Events("block_destroyed").size(), 1u);
+    // Every hit, the destroying one too, plays the block's hit effect.
+    std::vector<std::uint64_t> hitFrames, effectFrames;
+    for (const auto& event : Events("block_hit")) hitFrames.push_back(event["frame"]);
+    for (const auto& event : Events("particle_played"))
+        if (event["object"] == Handler(block).subPs->gameObject().Path())
+            effectFrames.push_back(event["frame"]);
+    EXPECT_EQ(effectFrames, hitFrames);
 }
 
 // Quick hits interrupt each other's bounce; the stack still ends one unit lower per surviving hit, and a
@@ -159,7 +167,7 @@ TEST_F(StackedBlock, WithNoCubeStandingTheFirstDiskDestroysIt) {
     EXPECT_EQ(Model(block).BlockHp(), 0);
     EXPECT_FLOAT_EQ(StackY(block), -100.0f);
     EXPECT_EQ(Vibrations(), std::vector<std::int64_t>{50});
-    EXPECT_TRUE(block.FindChild("Splat")->ActiveSelf());
+    EXPECT_TRUE(Need(block.FindChild("Splat"), "the splat").ActiveSelf());
     EXPECT_EQ(ColliderKind(block), "none");
 }
 
@@ -193,13 +201,13 @@ TEST_F(StackedBlock, TwoDisksInOneStepOnTheLastHitPointSplatTwiceAndRemoveTheCol
     EXPECT_EQ(Vibrations(), (std::vector<std::int64_t>{50, 50}));
     auto destroyed = Events("block_destroyed");
     ASSERT_EQ(destroyed.size(), 2u);
-    auto* sprite = block.FindChild("Splat")->GetComponent<platform::SpriteRenderer>();
-    EXPECT_EQ(sprite->Sprite(), destroyed[1]["splat"].get<std::string>());
+    platform::GameObject& splat = Need(block.FindChild("Splat"), "the splat");
+    auto& sprite = Need(splat.GetComponent<platform::SpriteRenderer>(), "the splat's sprite");
+    EXPECT_EQ(sprite.Sprite(), destroyed[1]["splat"].get<std::string>());
     // Both turns add up on the splat, about its own z.
     const float turned = destroyed[0]["turn"].get<float>() + destroyed[1]["turn"].get<float>();
     const platform::Quat expected = platform::EulerToQuat({90, 0, 0}) * platform::EulerToQuat({0, 0, turned});
-    EXPECT_NEAR(std::abs(glm::dot(block.FindChild("Splat")->transform().LocalRotation(), expected)), 1.0f,
-                1e-5);
+    EXPECT_NEAR(std::abs(glm::dot(splat.transform().LocalRotation(), expected)), 1.0f, 1e-5);
     EXPECT_EQ(ColliderKind(block), "none");
     EXPECT_EQ(block.GetComponents<platform::BoxCollider>().size(), 0u);
     EXPECT_TRUE(platform::Log::Captured().empty()) << platform::Log::Captured().front();
@@ -231,6 +239,35 @@ TEST_F(StackedBlock, TheSplatsTurnAndPictureRepeatWithTheSeed) {
                                                "Images/splats/splat_3"}));
     EXPECT_GE(lowest, 0);
     EXPECT_LE(highest, 358);
+}
+
+// The splat draws its turn in [0, 359) and then a number from 1 to 3, whose picture it shows.
+TEST_F(StackedBlock, TheSplatShowsThePictureOfTheNumberDrawnAndNeverTurns359) {
+    auto splatOf = [this](std::uint64_t seed) {
+        Uninstall();
+        Install(true, seed);
+        platform::GameObject& block = Stacked(1);
+        auto& disk = Disk();
+        Frames(1);
+        Handler(block).OnTriggerBegin(disk);
+        const Json event = Events("block_destroyed").at(0);
+        return std::make_pair(event["splat"].get<std::string>(), event["turn"].get<int>());
+    };
+    // For each number, a seed that draws it; and a seed whose first draw of [0, 360) would be 359.
+    std::map<int, std::uint64_t> seedOfNumber;
+    std::uint64_t seedOf359 = 0;
+    for (std::uint64_t seed = 1; seed < 100000 && (seedOfNumber.size() < 3 || !seedOf359); ++seed) {
+        platform::Random::Seed(seed);
+        (void)platform::Random::Range(0, 359);
+        seedOfNumber.emplace(platform::Random::Range(1, 4), seed);
+        platform::Random::Seed(seed);
+        if (!seedOf359 && platform::Random::Range(0, 360) == 359) seedOf359 = seed;
+    }
+    ASSERT_EQ(seedOfNumber.size(), 3u);
+    ASSERT_NE(seedOf359, 0u);
+    for (const auto& [number, seed] : seedOfNumber)
+        EXPECT_EQ(splatOf(seed).first, "Images/splats/splat_" + std::to_string(number)) << "seed " << seed;
+    EXPECT_LE(splatOf(seedOf359).second, 358);
 }
 
 TEST_F(StackedBlock, NoVibrationWhenSwitchedOffOrWithoutAMotor) {

@@ -9,6 +9,7 @@
 #include "platform/scene/ParticleEffect.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "support/TweenPath.h"
 
 namespace {
 
@@ -86,11 +87,12 @@ TEST_F(BlockModel, ASurvivingHitBouncesOneUnitDownOverTheBounceTime) {
     BlockManager& model = Bare(3);
     Frames(1);
     model.Damage();
-    Frames(1);
-    const float early = StackY(model);
-    EXPECT_LT(early, 0.0f);
-    EXPECT_GT(early, -1.0f);
-    Frames(26);  // 0.45 s after the hit
+    // An out-bounce over 0.45 s, frame by frame: it touches bottom, rebounds and settles at the end.
+    for (int frame = 1; frame <= 30; ++frame) {
+        Frames(1);
+        EXPECT_NEAR(StackY(model), TweenAt(0, -1, 0.45f, platform::Ease::OutBounce, frame / 60.0f), 1e-4f)
+            << "frame " << frame;
+    }
     EXPECT_FLOAT_EQ(StackY(model), -1.0f);
     EXPECT_EQ(Vibrations(), std::vector<std::int64_t>{25});
 }

@@ -22,6 +22,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/tween/TweenSystem.h"
+#include "support/Need.h"
 
 namespace blocktest {
 
@@ -72,9 +73,7 @@ protected:
 
     // A copy of a block template standing at the origin (not started until the next frame).
     platform::GameObject& Place(const std::string& templatePath) {
-        platform::GameObject* block = platform::Instantiate(templatePath);
-        EXPECT_NE(block, nullptr) << templatePath;
-        return *block;
+        return Need(platform::Instantiate(templatePath), templatePath);
     }
     platform::GameObject& Stacked(int cubes) {
         return Place("Prefabs/Blocks/Block_" + std::to_string(cubes));
@@ -92,16 +91,16 @@ protected:
     platform::BoxCollider& Disk() { return Thing("Disk"); }
 
     static Kelvra::Manager::BlockManager& Model(platform::GameObject& block) {
-        return *block.GetComponent<Kelvra::Manager::BlockManager>();
+        return Need(block.GetComponent<Kelvra::Manager::BlockManager>(), "the block model");
     }
     static Kelvra::Controller::BlockController& Handler(platform::GameObject& block) {
-        return *block.GetComponent<Kelvra::Controller::BlockController>();
+        return Need(block.GetComponent<Kelvra::Controller::BlockController>(), "the stacked block handler");
     }
     static Kelvra::Controller::BridgeBlockController& Bridge(platform::GameObject& block) {
-        return *block.GetComponent<Kelvra::Controller::BridgeBlockController>();
+        return Need(block.GetComponent<Kelvra::Controller::BridgeBlockController>(), "the bridge handler");
     }
     static float StackY(platform::GameObject& block) {
-        return block.FindChild("StackingBlocks")->transform().LocalPosition().y;
+        return Need(block.FindChild("StackingBlocks"), "the stack").transform().LocalPosition().y;
     }
     static std::string ColliderKind(platform::GameObject& block) {
         auto* collider = block.GetComponent<platform::BoxCollider>();

@@ -54,7 +54,8 @@ TEST_F(BridgeBlock, ItsDestroyStepShowsASplatOfRandomSize) {
     EXPECT_LE(scale.x, 1.0f);
     EXPECT_EQ(scale.y, scale.x);
     EXPECT_EQ(scale.z, 1.0f);
-    EXPECT_EQ(splat.GetComponent<platform::SpriteRenderer>()->Sprite(), "Images/splats/splat_2");
+    EXPECT_EQ(Need(splat.GetComponent<platform::SpriteRenderer>(), "the splat's sprite").Sprite(),
+              "Images/splats/splat_2");
     EXPECT_EQ(ColliderKind(bridge), "none");
     EXPECT_EQ(Vibrations(), std::vector<std::int64_t>{50});
 }

@@ -11,9 +11,10 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/EventSystem.h"
+#include "support/Need.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ protected:
     }
     ~ButtonGestureTest() override { platform::EventLog::SetSink(nullptr); }
 
-    DialogManager& Dialogs() { return *DialogManager::Instance(); }
-    platform::GameObject& ButtonObject() { return *engine.Find(kButtonPath); }
-    int Acted() { return ButtonObject().GetComponent<ClickCounter>()->acted; }
+    DialogManager& Dialogs() { return Need(DialogManager::Instance(), "the dialog manager"); }
+    platform::GameObject& ButtonObject() { return Need(engine.Find(kButtonPath), kButtonPath); }
+    int Acted() { return Need(ButtonObject().GetComponent<ClickCounter>(), "the click counter").acted; }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine.Frame(1.0f / 60.0f);
     }
@@ -145,6 +146,48 @@ TEST_F(ButtonGestureTest, WithoutAnOpenDialogNothingActs) {
     EXPECT_EQ(acted, 0);
     EXPECT_EQ(DropReasons(), std::vector<std::string>{"no_dialog"});
 }
+
+// A dropped click ends what was pending just as an accepted one does: the long press judged with it
+// must not judge the next tap.
+class DroppedClicks : public ButtonGestureTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DroppedClicks, ReArmTheButton) {
+    const bool covered = GetParam() == "covered";
+    int looseActed = 0;
+    platform::GameObject* looseCanvas = nullptr;
+    if (!covered) {
+        // A button outside every dialog, as the stack empties.
+        Dialogs().Clear();
+        engine.FlushDestroyed();
+        looseCanvas = &engine.CreateObject("Loose");
+        looseCanvas->AddComponent<platform::Canvas>();
+        platform::GameObject& loose = engine.CreateObject("button", looseCanvas);
+        loose.AddComponent<platform::RectTransform>().SetSizeDelta({200, 200});
+        loose.AddComponent<platform::Image>();
+        ButtonExtensions::OnOneClick(loose.AddComponent<platform::Button>(), [&] { ++looseActed; });
+    }
+    const auto acted = [&] { return covered ? Acted() : looseActed; };
+    Hold(10, {100, 100});  // a short press released off the button: it waits for the next click
+    if (covered) Dialogs().Show(DialogId::ResumeDialog);
+    Hold(90);  // judged by the short press, then dropped
+    EXPECT_EQ(DropReasons(), std::vector<std::string>{GetParam()});
+    EXPECT_EQ(acted(), 0);
+    if (covered) {
+        Dialogs().Hide(DialogId::ResumeDialog);
+        Frames(1);
+    } else {
+        Dialogs().Show(DialogId::ResumeDialog);
+        platform::GameObject* dialog = engine.Find("ResumeDialog(Clone)");
+        ASSERT_NE(dialog, nullptr);
+        looseCanvas->SetParent(dialog, true);  // the button now belongs to the dialog on top
+    }
+    Hold(10);
+    EXPECT_EQ(acted(), 1) << "the long press went with the dropped click";
+    EXPECT_EQ(DropReasons(), std::vector<std::string>{GetParam()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, DroppedClicks, ::testing::Values("covered", "no_dialog"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST_F(ButtonGestureTest, AReleaseOffTheButtonIsJudgedWithTheNextClick) {
     Hold(10, {100, 100});  // 1/6 s, released outside: no click

@@ -39,10 +39,13 @@ public:
         if (!object) throw std::runtime_error("no object " + path);
         return *object;
     }
-    std::string TextOf(const std::string& path) { return Object(path).GetComponent<platform::Text>()->GetText(); }
-    float AlphaOf(const std::string& path) { return Object(path).GetComponent<platform::Text>()->GetColor().a; }
+    std::string TextOf(const std::string& path) { return Label(path).GetText(); }
+    float AlphaOf(const std::string& path) { return Label(path).GetColor().a; }
     std::string SpriteOf(const std::string& path) {
-        return Object(path).GetComponent<platform::Image>()->Sprite();
+        return ::Need(Object(path).GetComponent<platform::Image>(), "the image of '" + path + "'").Sprite();
+    }
+    platform::Text& Label(const std::string& path) {
+        return ::Need(Object(path).GetComponent<platform::Text>(), "the text of '" + path + "'");
     }
     int Count(const std::string& event) const {
         int count = 0;

@@ -53,6 +53,16 @@ TEST_P(Purchase, BuysOneLevelAtItsCostOrRefusesAndSetsTheTapGuardEitherWay) {
     EXPECT_GE(world.Index("pref_saved", {{"key", "IS_BUTTON_TAP_TOP"}, {"value", "True"}}), 0);
     EXPECT_EQ(Stored("IS_BUTTON_TAP_TOP"), "False");
     EXPECT_FALSE(world.Logged("run_started"));
+    // A bought level plays the effect of its own slot, and only that one.
+    const std::string slot = c.button.substr(0, c.button.rfind('/'));
+    const std::string particle = slot + (c.key == "POWER_LEVEL" ? "/particle_button_power"
+                                         : c.key == "HP_LEVEL"  ? "/particle_button_speed"
+                                                                : "/particle_button_earnings");
+    std::vector<std::string> played;
+    for (const auto& line : world.events)
+        if (line.value("event", "") == "particle_played" && line.value("object", "").starts_with(kCanvas))
+            played.push_back(line.value("object", ""));  // the stage's own effects aside
+    EXPECT_EQ(played, bought ? std::vector<std::string>{particle} : std::vector<std::string>{});
 
     EXPECT_EQ(world.TextOf(std::string(c.button) + "/text_cost"), "$" + Kelvra::Util::NumberFormat::Grouped(Datas::GetCost(level)));
     EXPECT_EQ(world.SpriteOf(c.button), c.affordableAfter ? "Images/button_positive" : "Images/button_negative");
@@ -178,13 +188,14 @@ TEST_P(PowerHint, FiresOnceAndOnlyAfterTheFirstPlay) {
     EXPECT_FALSE(canvas.FindChild("text_slide_down_to_shoot")->ActiveSelf());
     EXPECT_TRUE(canvas.FindChild("power/tutorial_arrow")->ActiveSelf());
     world.Click(kPower);
-    EXPECT_EQ(canvas.FindChild("text_slide_down_to_shoot")->ActiveSelf(), c.hintShown);
-    EXPECT_EQ(canvas.FindChild("power/tutorial_arrow")->ActiveSelf(), !c.hintShown);
+    EXPECT_EQ(Need(canvas.FindChild("text_slide_down_to_shoot"), "the slide hint").ActiveSelf(), c.hintShown);
+    EXPECT_EQ(Need(canvas.FindChild("power/tutorial_arrow"), "the tutorial arrow").ActiveSelf(),
+              !c.hintShown);
     EXPECT_EQ(world.Count("tutorial_hint"), c.hintShown ? 1 : 0);
     EXPECT_EQ(EncryptedPrefs::LoadBool("IS_FIRST_LEVELUP_POWER", true), c.flagAfter);
 
     // The next purchase leaves both objects as they are.
-    canvas.FindChild("text_slide_down_to_shoot")->SetActive(false);
+    Need(canvas.FindChild("text_slide_down_to_shoot"), "the slide hint").SetActive(false);
     world.Click(kPower);
     EXPECT_FALSE(canvas.FindChild("text_slide_down_to_shoot")->ActiveSelf());
     EXPECT_EQ(world.Count("tutorial_hint"), c.hintShown ? 1 : 0);
@@ -202,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UpgradeButtons, TheHintSkipsMissingObjectsAndStillClearsItsFlag) {
     ButtonWorld world({"CURRENT_MONEY=1000", "IS_FIRST_PLAY=False"});
     platform::GameObject& canvas = world.Object("TopDialog(Clone)/Canvas");
-    world.engine->DestroyImmediate(*canvas.FindChild("text_slide_down_to_shoot"));
-    world.engine->DestroyImmediate(*canvas.FindChild("power/tutorial_arrow"));
+    world.engine->DestroyImmediate(Need(canvas.FindChild("text_slide_down_to_shoot"), "the slide hint"));
+    world.engine->DestroyImmediate(Need(canvas.FindChild("power/tutorial_arrow"), "the tutorial arrow"));
     world.Click(kPower);
     EXPECT_EQ(Stored("POWER_LEVEL"), "2");
     EXPECT_FALSE(EncryptedPrefs::LoadBool("IS_FIRST_LEVELUP_POWER", true));

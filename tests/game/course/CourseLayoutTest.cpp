@@ -31,8 +31,10 @@ protected:
     }
     void TearDown() override { platform::Log::CaptureForTests(false); }
 
-    BlockRowManager& Course() { return *BlockRowManager::Instance(); }
-    FloorManager& Floors() { return *world->engine->FindObjectOfType<FloorManager>(); }
+    BlockRowManager& Course() { return Need(BlockRowManager::Instance(), "the course generator"); }
+    FloorManager& Floors() {
+        return Need(world->engine->FindObjectOfType<FloorManager>(), "the floor manager");
+    }
     platform::GameObject* Row(int r) { return Course().list_blockRow_.at(static_cast<std::size_t>(r)).Get(); }
     static std::string ParentName(const platform::GameObject& object) {
         return object.Parent() ? object.Parent()->Name() : "(none)";
@@ -142,7 +144,7 @@ TEST_F(CourseLayout, FurtherSectionsFollowOnAndThePoolGrowsWhenItRunsOut) {
         }
         EXPECT_EQ(CountLogged("base_line_4"), c.missingBaseLines);
         if (c.createCount >= 1) {
-            EXPECT_EQ(world->engine->Find("checkpoint_3")->transform().Position().z, 210.0f);
+            EXPECT_EQ(world->ObjectAt("checkpoint_3").transform().Position().z, 210.0f);
         }
         world.reset();
     }
@@ -160,6 +162,36 @@ TEST_F(CourseLayout, CheckpointsCycleThroughTheSevenAreasThenStayOnTheSecond) {
             {{"number", 3}, {"template", "Areas/checkpoint_3"}, {"name", "checkpoint_3"}, {"z", 210.0}}),
         world->Index("course_checkpoint", {{"number", 3}}));
     EXPECT_GE(world->Index("course_checkpoint", {{"number", 3}}), 0);
+}
+
+// Past the seventh the areas repeat, but a checkpoint keeps its own number: deleting base c finds it.
+TEST_F(CourseLayout, LaterCheckpointsAreNamedAfterTheirNumberAndGoWithTheirBase) {
+    Start();
+    Course().CreateSection(8);  // checkpoints 3 to 10
+    for (int c = 1; c <= 10; ++c) {
+        const std::string name = "checkpoint_" + std::to_string(c);
+        const platform::GameObject* checkpoint = world->engine->Find(name);
+        ASSERT_NE(checkpoint, nullptr) << name;
+        EXPECT_EQ(checkpoint->transform().Position().z, 68.0f * static_cast<float>(c) + 6) << name;
+        EXPECT_GE(
+            world->Index("course_checkpoint",
+                         {{"number", c},
+                          {"template", "Areas/checkpoint_" +
+                                           std::to_string(BlockRowManager::CheckpointTemplateNumber(c))},
+                          {"name", name},
+                          {"z", 68.0 * c + 6}}),
+            0)
+            << name;
+    }
+    for (int c : {8, 10}) {
+        Floors().baseCount = c;
+        Floors().deleteBase();
+        const std::string name = "checkpoint_" + std::to_string(c);
+        EXPECT_EQ(world->engine->Find(name), nullptr) << name;
+        EXPECT_GE(world->Index("floor_base_deleted", {{"checkpoint", name}}), 0) << name;
+    }
+    EXPECT_NE(world->engine->Find("checkpoint_1"), nullptr) << "the first area's own checkpoint stays";
+    EXPECT_NE(world->engine->Find("checkpoint_9"), nullptr);
 }
 
 TEST_F(CourseLayout, ADeletedBaseGivesItsRowsBackToThePoolForTheNextSection) {

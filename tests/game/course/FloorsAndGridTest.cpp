@@ -27,7 +27,9 @@ protected:
         platform::Log::ClearCaptured();
     }
     void TearDown() override { platform::Log::CaptureForTests(false); }
-    FloorManager& Manager() { return *world.engine->FindObjectOfType<FloorManager>(); }
+    FloorManager& Manager() {
+        return Need(world.engine->FindObjectOfType<FloorManager>(), "the floor manager");
+    }
     std::vector<std::string> Bases() {
         std::vector<std::string> names;
         for (auto* base : world.engine->FindAllWithTag("base"))
@@ -111,7 +113,7 @@ TEST_F(Floors, DeleteBaseWithoutThatBaseStillRemovesItsCheckpointAndCountsOn) {
 
 // Rows carrying blocks: the grid gives hit points, repeating every 680 rows with 78 more a pass.
 TEST_F(Floors, RowChildrenTakeTheirHitPointsFromTheGrid) {
-    BlockRowManager& course = *BlockRowManager::Instance();
+    BlockRowManager& course = Need(BlockRowManager::Instance(), "the course generator");
     course.hpGrid = {{5, 0, -3}, {INT_MAX - 10}};
     platform::GameObject& row = world.engine->CreateObject("row");
     std::vector<BlockManager*> blocks;
@@ -147,6 +149,54 @@ TEST_F(Floors, RowChildrenTakeTheirHitPointsFromTheGrid) {
         }
         EXPECT_EQ(course.loopCount, c.loopCount);
     }
+}
+
+// Building a section fills every child of every row, columns counted from 0; a block the grid has no
+// entry for is hidden, said once for its section.
+TEST_F(Floors, SectionBuildingFillsEachRowsBlocksFromTheGrid) {
+    BlockRowManager& course = Need(BlockRowManager::Instance(), "the course generator");
+    Manager().deleteBase();  // section 1's rows go back to the pool: 68 free copies for two sections
+    constexpr int kColumns = 3;
+    for (const auto& entry : course._pool->_poolObjList) {
+        platform::GameObject* row = entry.Get();
+        ASSERT_NE(row, nullptr);
+        if (row->ActiveSelf()) continue;
+        for (int k = 0; k < kColumns; ++k)
+            world.engine->CreateObject("block" + std::to_string(k), row).AddComponent<BlockManager>();
+    }
+    // Grid rows 68 to 135 give 10g + k + 1; column 2 has no entry in rows 100 to 110 (sections 3 and 4).
+    course.hpGrid.assign(136, {});
+    for (int g = 68; g < 136; ++g) {
+        for (int k = 0; k < kColumns; ++k)
+            course.hpGrid[static_cast<std::size_t>(g)].push_back(10 * g + k + 1);
+        if (g >= 100 && g <= 110) course.hpGrid[static_cast<std::size_t>(g)].pop_back();
+    }
+    platform::Log::ClearCaptured();
+    course.CreateSection(2);
+    ASSERT_EQ(course.list_blockRow_.size(), 136u);
+    for (int r = 68; r < 136; ++r) {
+        platform::GameObject* row = course.list_blockRow_[static_cast<std::size_t>(r)].Get();
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->ChildCount(), static_cast<std::size_t>(kColumns)) << r;
+        for (int k = 0; k < kColumns; ++k) {
+            SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(k));
+            platform::GameObject& child = row->Child(static_cast<std::size_t>(k));
+            const bool missing = k == 2 && r >= 100 && r <= 110;
+            EXPECT_EQ(child.ActiveSelf(), !missing);
+            if (missing) continue;
+            const BlockManager* block = child.GetComponent<BlockManager>();
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(block->BlockHp(), 10 * r + k + 1);
+            EXPECT_EQ(block->Row(), r + 1);
+            EXPECT_EQ(block->Col(), k + 1);
+        }
+    }
+    std::vector<std::string> gridLines;
+    for (const std::string& line : platform::Log::Captured())
+        if (line.find("hit-point grid") != std::string::npos) gridLines.push_back(line);
+    ASSERT_EQ(gridLines.size(), 2u) << "one line for each of the two sections";
+    EXPECT_NE(gridLines[0].find("section 3"), std::string::npos) << gridLines[0];
+    EXPECT_NE(gridLines[1].find("section 4"), std::string::npos) << gridLines[1];
 }
 
 TEST(BlockSettings, ReadsOneGridRowALineWithEmptyAndUnreadableCellsAsZero) {

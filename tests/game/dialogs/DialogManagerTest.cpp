@@ -9,6 +9,7 @@
 #include "platform/assets/SceneLoading.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/Need.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
         DialogProbe::seen.clear();
     }
 
-    DialogManager& Manager() { return *DialogManager::Instance(); }
+    DialogManager& Manager() { return Need(DialogManager::Instance(), "the dialog manager"); }
     std::vector<DialogId> Open() { return Manager().OpenDialogIds(); }
     int RootsNamed(const std::string& name) {
         int count = 0;

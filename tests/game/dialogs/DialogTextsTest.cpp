@@ -64,8 +64,10 @@ TEST_P(ResultOutcome, ShowsTheLocalizedOutcomeAndTheShowerOnlyOnAWin) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(world.TextOf("ResultDialog(Clone)/Canvas/result"), c.outcome);
     EXPECT_EQ(world.TextOf("ResultDialog(Clone)/Canvas/got_rewards"), "◆ 0");
-    auto* shower = dialog->FindChild(Kelvra::Dialogs::ResultDialog::SHOWER_EFFECT)->GetComponent<platform::ParticleEffect>();
-    EXPECT_EQ(shower->IsPlaying(), c.won);
+    auto& shower = Need(Need(dialog->FindChild(Kelvra::Dialogs::ResultDialog::SHOWER_EFFECT), "the shower")
+                            .GetComponent<platform::ParticleEffect>(),
+                        "the shower's effect");
+    EXPECT_EQ(shower.IsPlaying(), c.won);
     Localize::Instance().SetLanguage("en");
 }
 

@@ -8,6 +8,7 @@
 #include "game/disks/DiskFixture.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/CanvasGroup.h"
+#include "support/TweenPath.h"
 
 namespace {
 
@@ -195,7 +196,8 @@ TEST_F(AimingTest, TheLargerStackAloneDecidesTheFieldOfView) {
         int left, right;
         float fov;
     };
-    platform::Camera& camera = *world.engine->Find("Main Camera")->GetComponent<platform::Camera>();
+    platform::Camera& camera =
+        Need(world.ObjectAt("Main Camera").GetComponent<platform::Camera>(), "the camera");
     for (const Case& c : {Case{6, 1, 82}, Case{1, 6, 82}, Case{3, 3, 70}, Case{12, 0, 100}, Case{4, 4, 74}}) {
         SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.right));
         world.Player().SetCurrentLeftOwnDiskCount(c.left);
@@ -208,13 +210,44 @@ TEST_F(AimingTest, TheLargerStackAloneDecidesTheFieldOfView) {
     }
 }
 
+// The view widens over 0.3 s and the plus-one rises and fades over 0.6 s, both with the default ease.
+TEST_F(AimingTest, TheFieldOfViewAndThePlusOneMoveOverTheirOwnTimes) {
+    StartRun();
+    AppUtil::IS_PLAYING = true;
+    Need(Runner().playerParentObject->GetComponent<platform::RigidBody>(), "the runner's body")
+        .SetIsKinematic(true);
+    platform::GameObject* cameraObject = world.engine->Find("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    platform::Camera* camera = cameraObject->GetComponent<platform::Camera>();
+    ASSERT_NE(camera, nullptr);
+    platform::GameObject* indicator = Runner().plusOneCount.Get();
+    ASSERT_NE(indicator, nullptr);
+    auto* group = indicator->GetComponent<platform::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    world.Player().SetCurrentLeftOwnDiskCount(0);
+    world.Player().SetCurrentRightOwnDiskCount(8);
+    const float fovFrom = camera->FieldOfView();
+    ASSERT_NE(fovFrom, 90.0f);
+    Runner().CorrectDisk();
+    for (int frame = 1; frame <= 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        world.Frames(1);
+        const float elapsed = frame / 60.0f;
+        EXPECT_NEAR(camera->FieldOfView(), TweenAt(fovFrom, 90, 0.3f, platform::Ease::OutQuad, elapsed),
+                    1e-3f);
+        EXPECT_NEAR(indicator->transform().LocalPosition().y,
+                    TweenAt(-88, -48, 0.6f, platform::Ease::OutQuad, elapsed), 1e-3f);
+        EXPECT_NEAR(group->Alpha(), TweenAt(1, 0, 0.6f, platform::Ease::OutQuad, elapsed), 1e-4f);
+    }
+}
+
 TEST_F(AimingTest, ThePlusOneRisesFromMinus88To48AndFadesOutAndEachDiskStartsItAgain) {
     StartRun();
     AppUtil::IS_PLAYING = true;
-    Runner().playerParentObject->GetComponent<platform::RigidBody>()->SetIsKinematic(
-        true);  // stays at the start
-    platform::GameObject& indicator = *Runner().plusOneCount;
-    auto& group = *indicator.GetComponent<platform::CanvasGroup>();
+    Need(Runner().playerParentObject->GetComponent<platform::RigidBody>(), "the runner's body")
+        .SetIsKinematic(true);  // stays at the start
+    platform::GameObject& indicator = Need(Runner().plusOneCount.Get(), "the plus-one indicator");
+    auto& group = Need(indicator.GetComponent<platform::CanvasGroup>(), "the plus-one's group");
     EXPECT_FALSE(group.BlocksRaycasts()) << "the indicator never takes a press";
     DiskController& disk = Disk("Disk");
     Runner().OnTriggerBegin(Collider(disk));

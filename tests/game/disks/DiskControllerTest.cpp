@@ -127,11 +127,12 @@ TEST_F(DiskControllerTest, ABrokenDiskFliesFreeAndIsDestroyedTwoSecondsLater) {
     EXPECT_EQ(body->TakeMotion().force, Vec3(x, y, z));
     EXPECT_GE(z, 0.0f);
 
-    const std::string name = disk.gameObject().Name();
-    world.Frames(110);
-    EXPECT_NE(world.engine->Find("Broken"), nullptr);
-    world.Frames(15);
-    EXPECT_EQ(world.engine->Find("Broken"), nullptr);
+    int frames = 0;
+    while (world.engine->Find("Broken") && frames < 300) {
+        world.Frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 120, 1) << "destroyed two seconds after the break";
     EXPECT_GE(world.Index("disk_destroyed", {{"name", "Broken"}}), 0);
 }
 

@@ -23,16 +23,14 @@ protected:
     // The scene's components start in the first frame; the runner then clears the disk counts.
     void SetUp() override { world.Frames(2); }
 
-    Kelvra::Controller::PlayerController& Runner() {
-        return *world.engine->FindObjectOfType<Kelvra::Controller::PlayerController>();
-    }
+    Kelvra::Controller::PlayerController& Runner() { return *world.Runner(); }
     // Each disk apart from the others unless a place is given.
     DiskController& Disk(const std::string& name, std::optional<platform::Vec3> at = std::nullopt) {
-        platform::GameObject* object = platform::Instantiate("Prefabs/Disk", nullptr);
+        platform::GameObject* object = &Need(platform::Instantiate("Prefabs/Disk", nullptr), "a disk");
         object->SetName(name);
         object->transform().SetPosition(
             at.value_or(platform::Vec3(-200.0f + 5.0f * placed_++, kFarBelow, 0)));
-        return *object->GetComponent<DiskController>();
+        return Need(object->GetComponent<DiskController>(), "the disk controller");
     }
     platform::BoxCollider& Thing(const std::string& tag, bool trigger = true) {
         platform::GameObject& object = world.engine->CreateObject(tag);
@@ -47,7 +45,7 @@ protected:
                                                : DiskController::RIGHT_CONTAINER_TAG);
     }
     platform::BoxCollider& Collider(DiskController& disk) {
-        return *disk.GetComponent<platform::BoxCollider>();
+        return Need(disk.GetComponent<platform::BoxCollider>(), "the disk's box");
     }
     platform::RigidBody* Body(DiskController& disk) { return disk.GetComponent<platform::RigidBody>(); }
     void Collect(DiskController& disk) { disk.OnTriggerBegin(Thing("ball")); }

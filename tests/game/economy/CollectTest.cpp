@@ -64,7 +64,7 @@ TEST(Collect, TheFirstPlayFlagsFlipOnceAndTheSecondResultEndsTheSecondPlay) {
 TEST(Collect, WithoutASceneManagerTheEngineLoadsTheNextRunItself) {
     EconomyWorld world;
     world.PlayUntilResult();
-    world.engine->DestroyImmediate(*world.engine->Find("SceneManager"));
+    world.engine->DestroyImmediate(world.ObjectAt("SceneManager"));
     world.Collect(kResultCollect);
     EXPECT_GE(world.Index("scene_load_requested", {{"name", "MainScene"}}), 0);
     EXPECT_TRUE(world.Dialogs().isCurrentDialogId(DialogId::TopDialog));

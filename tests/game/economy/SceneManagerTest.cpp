@@ -58,7 +58,7 @@ TEST(SceneManager, WritesTheInstallTimeOnceAndKeepsIt) {
 
 TEST(SceneManager, FollowsThePauseStateAndSchedulesOnlyOnAChange) {
     EconomyWorld world(kReturningPlayer);
-    SceneManager& manager = *SceneManager::Instance();
+    SceneManager& manager = Need(SceneManager::Instance(), "the scene manager");
     Bridge().ClearCalls();
     world.Pause();
     EXPECT_TRUE(manager.IsPause());

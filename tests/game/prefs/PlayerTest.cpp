@@ -1,11 +1,12 @@
-#include "Manager/PlayerDataManager.h"
-#include "Model/Player.h"
 #include "Game/GameComponents.h"
 #include "Game/GameState.h"
+#include "Manager/PlayerDataManager.h"
+#include "Model/Player.h"
 #include "PrefsFixture.h"
 #include "Util/Constants.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "support/Need.h"
 
 using Kelvra::Manager::PlayerDataManager;
 using Kelvra::Model::Player;
@@ -183,7 +184,7 @@ TEST_F(PlayerTest, TheManagerIsTheOneInstanceAndSurvivesSceneLoads) {
     auto& manager = owner.AddComponent<PlayerDataManager>();
     manager.player = record;
     EXPECT_EQ(PlayerDataManager::Instance(), &manager);
-    EXPECT_EQ(&PlayerDataManager::Instance()->Player(), &record);
+    EXPECT_EQ(&Need(PlayerDataManager::Instance(), "the player data manager").Player(), &record);
     EXPECT_TRUE(owner.SurvivesSceneLoad());
 
     platform::GameObject& duplicate = engine.CreateObject("PlayerDataManager");

@@ -16,6 +16,7 @@
 #include "Manager/MoneyManager.h"
 #include "diskrider/GameApp.h"
 #include "diskrider/ScriptPlayer.h"
+#include "game/run/ProcessState.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -38,8 +39,7 @@ class Session {
 public:
     explicit Session(const std::filesystem::path& folder, const std::string& language = "English",
                      std::vector<std::string> prefs = {}) {
-        // A new process starts with no run's earnings in hand.
-        Kelvra::Manager::MoneyManager::ResetCounters();
+        // A new process starts with no run's earnings in hand: outside_ set the game's values afresh.
         AppOptions options;
         options.headless = true;
         options.assets = DISKRIDER_ASSET_DIR;
@@ -75,6 +75,8 @@ public:
         return count;
     }
 
+    // First made, last gone: the process values before the session come back after it.
+    runtest::ProcessState outside_;
     std::vector<Json> events;
     std::unique_ptr<GameApp> app;
     std::unique_ptr<ScriptPlayer> player;

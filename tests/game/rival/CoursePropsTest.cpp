@@ -16,7 +16,7 @@ using Kelvra::Manager::MoneyManager;
 CoinController& PlaceCoin(platform::Vec3 position) {
     platform::GameObject* coin = platform::Instantiate("Prefabs/Coin");
     coin->transform().SetPosition(position);
-    return *coin->GetComponent<CoinController>();
+    return Need(coin->GetComponent<CoinController>(), "the coin controller");
 }
 
 TEST(CoinController, OnlyTheCollectingBoxTakesACoinAndOnlyOnce) {

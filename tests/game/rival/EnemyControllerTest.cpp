@@ -215,6 +215,9 @@ TEST(EnemyController, TheUmbrellaOpensAndClosesEveryFourSecondsAlsoAfterTheRun) 
     ASSERT_EQ(frames.size(), 5u);
     for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], start + 240 * i);
     EXPECT_EQ(world.FramesOf("umbrella", {{"open", true}}).size(), 3u);
+    // The first opening is the scene's open pose: only the two later ones are triggered.
+    EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "OpenUmbrella"}}), 2);
+    EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "CloseUmbrella"}}), 2);
 }
 
 TEST(EnemyController, AMissingAnimatorSkipsOnlyItsOwnTriggers) {
@@ -240,6 +243,39 @@ TEST(EnemyController, AMissingAnimatorSkipsOnlyItsOwnTriggers) {
         EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "StartRunning"}}), c.body ? 0 : 1);
         EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "CloseUmbrella"}, {"state", "Closed"}}),
                   c.body ? 1 : 0);
+    }
+}
+
+// Before the run the rival waits: landing on a floor, passing a fan and running into a pole change
+// nothing; the same course in the run lands, lifts and stops it.
+TEST(EnemyController, OutsideTheRunFloorsFansAndPolesMoveNothing) {
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "in the run" : "before the run");
+        RivalWorld world;
+        world.Floor(-5, 30);
+        world.Static("Fan", {0, 2, 6}, {3, 4, 6}, true);
+        world.Static("Pole", {0, 1.5f, 12}, {0.2f, 3, 0.2f}, false);
+        EnemyController& rival = world.Rival({0, 1.5f, 0});  // it drops onto the floor
+        AppUtil::IS_PLAYING = playing;
+        world.Frames(1);
+        rival.isOpenUmbrella = true;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (rival.transform().Position().z < 11)
+                world.Body().SetVelocity({0, world.Body().Velocity().y, 10});
+            world.Frames(1);
+        }
+        ASSERT_GT(rival.transform().Position().z, 9.0f) << "the rival passed the fan and reached the pole";
+        const int landings = world.Count("animator_trigger", {{"trigger", "StartRunning"}});
+        EXPECT_EQ(world.Count("rival_impulse", {{"tag", "Fan"}}), playing ? 1 : 0);
+        EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "StopRunning"}}) > 0, playing);
+        if (playing) continue;
+        EXPECT_EQ(landings, 0);
+        EXPECT_EQ(world.Count("animator_trigger"), 0);
+        EXPECT_EQ(world.BodyState(), "Idle");
+        AppUtil::IS_PLAYING = true;
+        world.Frames(1);
+        EXPECT_EQ(world.Count("animator_trigger", {{"trigger", "StartRunning"}}), 1)
+            << "the run starts it once";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Controller/EnemyController.h"
 #include "Game/GameComponents.h"
 #include "Manager/MoneyManager.h"
+#include "game/run/ProcessState.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Diagnostics.h"
@@ -16,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Animator.h"
+#include "support/Need.h"
 
 namespace rivaltest {
 
@@ -52,13 +54,17 @@ public:
 
     // The rival template standing on its box's bottom face at height y.
     EnemyController& Rival(Vec3 position = {0, 0.5f, 0}) {
-        platform::GameObject* object = platform::Instantiate("Prefabs/Rival");
-        object->transform().SetPosition(position);
-        rival = object->GetComponent<EnemyController>();
+        platform::GameObject& object = Need(platform::Instantiate("Prefabs/Rival"), "the rival template");
+        object.transform().SetPosition(position);
+        rival = &Need(object.GetComponent<EnemyController>(), "the rival's controller");
         return *rival;
     }
-    platform::RigidBody& Body() { return *rival->GetComponent<platform::RigidBody>(); }
-    platform::BoxCollider& Box() { return *rival->GetComponent<platform::BoxCollider>(); }
+    platform::RigidBody& Body() {
+        return Need(rival->GetComponent<platform::RigidBody>(), "the rival's body");
+    }
+    platform::BoxCollider& Box() {
+        return Need(rival->GetComponent<platform::BoxCollider>(), "the rival's box");
+    }
     std::string BodyState() { return rival->PlayerAnimator->CurrentState(); }
     std::string UmbrellaState() { return rival->PlayerUmbrellaAnimator->CurrentState(); }
 
@@ -102,6 +108,7 @@ public:
         return frames;
     }
 
+    runtest::ProcessState outside_;  // first made, last gone
     platform::Engine engine;
     platform::PhysicsWorld physics;  // after the engine, so it goes first
     EnemyController* rival = nullptr;

@@ -41,8 +41,8 @@ TEST(CameraController, StartsWithItsWindowAroundTheReferenceAndSixtyFramesASecon
     real.Frames(1);
     EXPECT_FLOAT_EQ(Controller(real).MaxPosition(), 4);
     EXPECT_FLOAT_EQ(Controller(real).MinPosition(), -4);
-    EXPECT_EQ(real.engine->Find("Main Camera")->GetComponent<CameraController>(), &Controller(real));
-    EXPECT_EQ(real.engine->Find("Main Camera")->Parent(), real.engine->Find("Runner"));
+    EXPECT_EQ(real.ObjectAt("Main Camera").GetComponent<CameraController>(), &Controller(real));
+    EXPECT_EQ(real.ObjectAt("Main Camera").Parent(), real.engine->Find("Runner"));
 }
 
 TEST(CameraController, TheStartingCheckpointComesFromTheStoreWithOneAsDefault) {

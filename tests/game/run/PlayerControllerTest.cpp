@@ -25,8 +25,10 @@ using platform::Json;
 
 class PlayerControllerTest : public ::testing::Test {
 protected:
-    PlayerController& Runner() { return *world.engine->FindObjectOfType<PlayerController>(); }
-    platform::RigidBody& Body() { return *Runner().GetComponent<platform::RigidBody>(); }
+    PlayerController& Runner() { return *world.Runner(); }
+    platform::RigidBody& Body() {
+        return Need(Runner().GetComponent<platform::RigidBody>(), "the runner's body");
+    }
     bool TapGuard() { return EncryptedPrefs::LoadBool(KEY::IS_BUTTON_TAP_TOP, false); }
     void SetTapGuard() { EncryptedPrefs::SaveBool(KEY::IS_BUTTON_TAP_TOP, true); }
 
@@ -65,7 +67,8 @@ TEST_F(PlayerControllerTest, TheSceneStartsReadyWithTheTopDialogAndTheFirstStage
     EXPECT_TRUE(AppUtil::IS_PLAYER_WON);
     EXPECT_EQ(MoneyManager::blockDestroyMoney, 0);
     EXPECT_NE(world.engine->Find("Stage_1(Clone)"), nullptr);
-    EXPECT_EQ(world.engine->Find("LevelCanvas/LevelLabel")->GetComponent<platform::Text>()->GetText(),
+    EXPECT_EQ(Need(world.ObjectAt("LevelCanvas/LevelLabel").GetComponent<platform::Text>(), "the level label")
+                  .GetText(),
               "LEVEL 1");
     EXPECT_EQ(world.Player().CurrentLeftOwnDiskCount(), 0);
     EXPECT_EQ(world.Player().CurrentRightOwnDiskCount(), 0);
@@ -282,8 +285,7 @@ TEST_F(PlayerControllerTest, AWonRunRaisesBothCountersAndAddsTheRewardToTheEarni
     auto* canvas = result->GetComponentInChildren<platform::Canvas>(true);
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->Mode(), platform::Canvas::RenderMode::ScreenSpaceCamera);
-    EXPECT_EQ(canvas->WorldCamera().Get(),
-              world.engine->Find("Main Camera")->GetComponent<platform::Camera>());
+    EXPECT_EQ(canvas->WorldCamera().Get(), world.ObjectAt("Main Camera").GetComponent<platform::Camera>());
     EXPECT_FLOAT_EQ(canvas->PlaneDistance(), 0.02f);
     // The arms were raised and the body turned by the ending tweens.
     EXPECT_NEAR(Runner().RightArmGameObject->transform().LocalEulerAngles().z, 60, 1e-2);
@@ -296,7 +298,7 @@ TEST_F(PlayerControllerTest, ALostRunRaisesOnlyThePlayCountAndLeavesTheCameraBeh
     const int levels = world.Player().LevelCount();
     const int plays = world.Player().PlayCount();
     Runner().OnTriggerBegin(Thing("EndWall", true));
-    EXPECT_EQ(world.engine->Find("Main Camera")->Parent(), nullptr);
+    EXPECT_EQ(world.ObjectAt("Main Camera").Parent(), nullptr);
     world.Frames(95);
     EXPECT_EQ(world.Player().PlayCount(), plays + 1);
     EXPECT_EQ(world.Player().LevelCount(), levels);
@@ -362,7 +364,8 @@ TEST_F(PlayerControllerTest, CollectingTheResultAndReloadingTheSceneStartsTheNex
     EXPECT_TRUE(AppUtil::IS_PLAYER_WON);
     EXPECT_NE(world.engine->Find("Stage_2(Clone)"), nullptr);
     EXPECT_EQ(world.engine->Find("Stage_1(Clone)"), nullptr);
-    EXPECT_EQ(world.engine->Find("LevelCanvas/LevelLabel")->GetComponent<platform::Text>()->GetText(),
+    EXPECT_EQ(Need(world.ObjectAt("LevelCanvas/LevelLabel").GetComponent<platform::Text>(), "the level label")
+                  .GetText(),
               "LEVEL 2");
 
     world.Tap();

@@ -3,32 +3,34 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
-#include <stdexcept>
 #include <memory>
 #include <random>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../../support/Need.h"  // relative: the benches include this header too
 #include "AppUtil.h"
 #include "Controller/PlayerController.h"
-#include "diskrider/Script.h"
 #include "EncryptedPrefs.h"
+#include "Game/GameComponents.h"
 #include "Manager/DialogManager.h"
 #include "Manager/MoneyManager.h"
 #include "Manager/PlayerDataManager.h"
-#include "Game/GameComponents.h"
+#include "ProcessState.h"
+#include "diskrider/Script.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoading.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/scene/SceneComponents.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiComponents.h"
 
@@ -41,39 +43,6 @@ inline std::string ScriptText(const std::string& name) {
     text << file.rdbuf();
     return text.str();
 }
-
-// The process-wide state a world of the game owns: the device services, the event log's ends, the run
-// flags and the money counter. A world built while another runs sets the other's aside and gives it back
-// when it goes; the engine does the same for its current engine.
-class ProcessState {
-public:
-    ProcessState()
-        : device_(platform::SuspendDevice()),
-          sink_(platform::EventLog::Sink()),
-          frameSource_(platform::EventLog::FrameSource()),
-          flags_{AppUtil::IS_PLAYING, AppUtil::IS_GOALED, AppUtil::IS_GAMEOVER, AppUtil::IS_PLAYER_WON},
-          blockDestroyMoney_(Kelvra::Manager::MoneyManager::blockDestroyMoney) {}
-    ~ProcessState() {
-        platform::EventLog::SetSink(nullptr);  // putting the flags back is no event of either world
-        AppUtil::IS_PLAYING = flags_[0];
-        AppUtil::IS_GOALED = flags_[1];
-        AppUtil::IS_GAMEOVER = flags_[2];
-        AppUtil::IS_PLAYER_WON = flags_[3];
-        Kelvra::Manager::MoneyManager::blockDestroyMoney = blockDestroyMoney_;
-        platform::ResumeDevice(std::move(device_));
-        platform::EventLog::SetSink(sink_);
-        platform::EventLog::SetFrameSource(frameSource_);
-    }
-    ProcessState(const ProcessState&) = delete;
-    ProcessState& operator=(const ProcessState&) = delete;
-
-private:
-    platform::SuspendedDevice device_;
-    std::function<void(const std::string&)> sink_;
-    std::function<std::uint64_t()> frameSource_;
-    bool flags_[4];
-    std::int64_t blockDestroyMoney_;
-};
 
 // The main scene of the real content in a fresh engine with physics and tweens, preferences in memory
 // and the event log collected; each world starts as a new process of the game would, with its own
@@ -157,11 +126,20 @@ public:
         return frames;
     }
 
+    // Never null: a scene without a runner fails the test that asks for it.
     Kelvra::Controller::PlayerController* Runner() {
-        return engine->FindObjectOfType<Kelvra::Controller::PlayerController>();
+        return &Need(engine->FindObjectOfType<Kelvra::Controller::PlayerController>(), "the runner");
     }
-    Kelvra::Model::Player& Player() { return Kelvra::Manager::PlayerDataManager::Instance()->Player(); }
-    Kelvra::Manager::DialogManager& Dialogs() { return *Kelvra::Manager::DialogManager::Instance(); }
+    Kelvra::Model::Player& Player() {
+        return Need(Kelvra::Manager::PlayerDataManager::Instance(), "the player data manager").Player();
+    }
+    Kelvra::Manager::DialogManager& Dialogs() {
+        return Need(Kelvra::Manager::DialogManager::Instance(), "the dialog manager");
+    }
+    // The object at that path, or a failure of the test that names it.
+    platform::GameObject& ObjectAt(const std::string& path) {
+        return Need(engine->Find(path), "object '" + path + "'");
+    }
     bool Logged(const std::string& event) const { return Index(event) >= 0; }
     // Position of the first line of that event (and field values, when given) in the log; -1 when absent.
     int Index(const std::string& event, const platform::Json& fields = platform::Json::object()) const {

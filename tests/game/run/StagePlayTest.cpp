@@ -34,7 +34,7 @@ TEST_P(StagePlayTest, PlaysTheStageToItsEnding) {
               play.disksAtTheEnd);
     if (play.won) {
         // Entering the goal area turned the camera on the way; the disks rode the rails and were let go.
-        EXPECT_GE(world.engine->Find("Runner/Main Camera")->transform().LocalPosition().x, 4.9f);
+        EXPECT_GE(world.ObjectAt("Runner/Main Camera").transform().LocalPosition().x, 4.9f);
         EXPECT_LT(world.Index("disk_solid"), world.Index("disks_released"));
     } else {
         EXPECT_EQ(world.Index("disks_released"), -1);

@@ -10,6 +10,7 @@
 #include "Game/GameSounds.h"
 #include "diskrider/GameApp.h"
 #include "diskrider/ScriptPlayer.h"
+#include "game/run/ProcessState.h"
 #include "platform/core/Diagnostics.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
@@ -87,6 +88,7 @@ struct HeardGame {
     int Count(const std::string& effect) const {
         return static_cast<int>(std::count(speaker->Effects().begin(), speaker->Effects().end(), effect));
     }
+    runtest::ProcessState outside_;  // the game's process values, given back after the app goes
     TempDir data;
     platform::RecordingSpeaker* speaker = nullptr;
     std::unique_ptr<GameApp> app;

@@ -150,8 +150,12 @@ TEST_F(HeadlessDevice, TheClockMovesOnlyByScript) {
 }
 
 TEST_F(HeadlessDevice, TheClockRefusesMovesPastTheYearsItCanHold) {
-    // Eight moves of 1e9 seconds (about 32 years each) stay inside; the ninth would wrap round.
-    for (int move = 0; move < 7; ++move) ASSERT_EQ(Run("clock", {"+1000000000"}), "") << move;
+    // Moves of 1e9 seconds (about 32 years each) until the next would wrap round: a handful with a
+    // nanosecond time point, thousands with the browser's microsecond one.
+    const auto room =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::TimePoint::max() - Device::Clock().UtcNow());
+    const auto fits = room.count() / 1'000'000'000;
+    for (long long move = 0; move < fits - 1; ++move) ASSERT_EQ(Run("clock", {"+1000000000"}), "") << move;
     auto before = Device::Clock().UtcNow();
     std::string refused;
     for (int move = 0; move < 3 && refused.empty(); ++move) {
@@ -272,6 +276,8 @@ TEST_F(ScriptedAdverts, EventsWaitForDeliveryBetweenFrames) {
 }
 
 TEST_F(ScriptedAdverts, AWatchedAdvertRewardsAndCloses) {
+    EXPECT_NE(Run("ads", {"reward"}), "") << "nothing has been shown yet";
+    EXPECT_NE(Run("ads", {"close"}), "");
     Run("ads", {"ready"});
     Device::Adverts().Load(unit);
     Device::Adverts().Show(unit);
@@ -279,7 +285,22 @@ TEST_F(ScriptedAdverts, AWatchedAdvertRewardsAndCloses) {
     EXPECT_EQ(Run("ads", {"reward"}), "");
     EXPECT_EQ(Run("ads", {"close"}), "");
     EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "displayed", "received_reward", "hidden"}));
-    EXPECT_NE(Run("ads", {"reward"}), "") << "nothing is being shown any more";
+    EXPECT_NE(Run("ads", {"close"}), "") << "nothing is being shown any more";
+}
+
+// The SDK may report the reward after the close: the script can say so, for the advert closed last only.
+TEST_F(ScriptedAdverts, ARewardAfterTheCloseBelongsToTheAdvertJustClosed) {
+    Run("ads", {"ready"});
+    Device::Adverts().Load(unit);
+    Device::Adverts().Show(unit);
+    EXPECT_EQ(Run("ads", {"close"}), "");
+    EXPECT_EQ(Run("ads", {"reward"}), "") << "the late reward of the advert just closed";
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "displayed", "hidden", "received_reward"}));
+    Run("ads", {"none"});
+    Device::Adverts().Show(unit);  // nothing loaded: the display fails
+    PumpDeviceEvents();
+    EXPECT_EQ(seen.back(), "display_failed");
+    EXPECT_NE(Run("ads", {"reward"}), "") << "another advert was asked for since the close";
 }
 
 TEST_F(ScriptedAdverts, PendingLoadsEndWhenTheScriptDecides) {

@@ -40,6 +40,8 @@ TEST(CommandLine, DeviceAndLogOptionsReachTheGame) {
                "--data-dir", dir.path().string()});
     ASSERT_FALSE(parsed.exitCode);
     parsed.options.assets = DISKRIDER_ASSET_DIR;
+    const bool keptOn = platform::Log::KeptOn();
+    const bool requested = platform::Log::Requested();
     {
         GameApp app(parsed.options);
         EXPECT_FALSE(platform::Device::System().SupportsVibration());
@@ -48,8 +50,8 @@ TEST(CommandLine, DeviceAndLogOptionsReachTheGame) {
         platform::Log::SetEnabled(false);
         EXPECT_TRUE(platform::Log::Enabled());
     }
-    platform::Log::KeepOn(false);
-    platform::Log::SetEnabled(true);
+    platform::Log::KeepOn(keptOn);
+    platform::Log::SetEnabled(requested);
 
     const CommandLineResult plain = Parse({"--headless"});
     EXPECT_FALSE(plain.options.noVibrationSupport);
