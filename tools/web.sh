@@ -128,8 +128,30 @@ cmake_dependency() {
   rm -rf "$build"
 }
 
+# FreeType with only what the page's TrueType faces need (the TrueType driver, its tables, the
+# auto-hinter, glyph names and the two rasterizers): its module list is replaced in a copy of the source.
+freetype_dependency() {
+  local name="$1" source="$2"
+  shift 2
+  local copy="$cache/build/$name-source"
+  rm -rf "$copy"
+  cp -a "$source" "$copy"
+  local module
+  {
+    echo "/* The modules of the web build's FreeType (tools/web.sh). */"
+    for module in "FT_Module_Class, autofit_module_class" "FT_Driver_ClassRec, tt_driver_class" \
+      "FT_Module_Class, psnames_module_class" "FT_Module_Class, sfnt_module_class" \
+      "FT_Renderer_Class, ft_smooth_renderer_class" "FT_Renderer_Class, ft_raster1_renderer_class"; do
+      echo "FT_USE_MODULE( $module )"
+    done
+  } >"$copy/include/freetype/config/ftmodule.h"
+  cmake_dependency "$name" "$copy" "$@"
+  rm -rf "$copy"
+}
+
 # The amalgamation (one sqlite3.c) is generated from Debian's full source tree with the host's tools,
-# then compiled for the web with the given flags.
+# then compiled for the web with the given flags; the same flags reach the parser's generator, so the
+# SQL left out (SQLITE_OMIT_...) leaves the grammar too.
 sqlite_dependency() {
   local name="$1" source="$2"
   shift 2
@@ -137,8 +159,9 @@ sqlite_dependency() {
   rm -rf "$build"
   mkdir -p "$build"
   (cd "$build" && "$source/configure" --disable-tcl --disable-readline >"$cache/logs/$name.log" 2>&1 &&
-    make sqlite3.c >>"$cache/logs/$name.log" 2>&1) || die "generating the SQLite amalgamation failed; see $cache/logs/$name.log"
-  emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" "$@" >>"$cache/logs/$name.log" 2>&1 || die "compiling SQLite failed"
+    make sqlite3.c OPTS="$*" >>"$cache/logs/$name.log" 2>&1) ||
+    die "generating the SQLite amalgamation failed; see $cache/logs/$name.log"
+  emcc -Os -c "$build/sqlite3.c" -o "$build/sqlite3.o" "$@" >>"$cache/logs/$name.log" 2>&1 || die "compiling SQLite failed"
   rm -f "$prefix/lib/libsqlite3.a"
   emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
   cp "$build/sqlite3.h" "$prefix/include/sqlite3.h"
@@ -149,19 +172,26 @@ build_dependencies() {
   mkdir -p "$prefix/include" "$prefix/lib" "$cache/logs"
   local started=$SECONDS
 
-  dependency sdl2 libsdl2 cmake_dependency -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
-  dependency freetype freetype cmake_dependency -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
-  dependency sdl2-ttf libsdl2-ttf cmake_dependency -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF \
-    -DSDL2TTF_INSTALL=ON
+  # The libraries but the physics are built for size (-Os): the page downloads them, and their work a
+  # frame is small beside the game's. SDL without the parts the game does not use (joysticks, haptics,
+  # sensors, power, its 2D renderer) and with its own character conversion rather than the C
+  # library's iconv, whose tables of Asian encodings are large.
+  local small=-DCMAKE_BUILD_TYPE=MinSizeRel
+  dependency sdl2 libsdl2 cmake_dependency $small -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_SYSTEM_ICONV=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_RENDER=OFF
+  dependency freetype freetype freetype_dependency $small -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+  dependency sdl2-ttf libsdl2-ttf cmake_dependency $small -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF \
+    -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON
   # PNG through the library's own stb_image reader: no libpng or zlib to build.
-  dependency sdl2-image libsdl2-image cmake_dependency -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
+  dependency sdl2-image libsdl2-image cmake_dependency $small -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
     -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG=ON
   # Sound: WAV, and Ogg Vorbis through the library's own stb_vorbis reader.
-  dependency sdl2-mixer libsdl2-mixer cmake_dependency -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  dependency sdl2-mixer libsdl2-mixer cmake_dependency $small -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_GME=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=ON \
     -DSDL2MIXER_VORBIS=STB
@@ -173,10 +203,19 @@ build_dependencies() {
   # mbed TLS rather than OpenSSL: the helpers need AES, PBKDF2 and Base64, a few kilobytes of it.
   dependency mbedtls mbedtls cmake_dependency -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF \
     -DUSE_SHARED_MBEDTLS_LIBRARY=OFF -DUSE_STATIC_MBEDTLS_LIBRARY=ON -DMBEDTLS_FATAL_WARNINGS=OFF
-  # A rollback journal rather than WAL: each commit leaves one self-contained file for IndexedDB.
+  # A rollback journal rather than WAL: each commit leaves one self-contained file for IndexedDB. The
+  # store's SQL is a table, its rows and a few pragmas: the functions, statements and interfaces it
+  # never uses are left out (what reads a schema, views, triggers and the like, stays).
   dependency sqlite sqlite3 sqlite_dependency -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL \
-    -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_USE_ALLOCA
-  dependency googletest googletest cmake_dependency -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_USE_ALLOCA \
+    -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_DECLTYPE \
+    -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_GET_TABLE \
+    -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_INCRBLOB \
+    -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_ALTERTABLE \
+    -DSQLITE_OMIT_DESERIALIZE -DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_OMIT_WINDOWFUNC
+  # The same exceptions as the tests it is linked with (WebAssembly's own).
+  dependency googletest googletest cmake_dependency -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON \
+    -DCMAKE_CXX_FLAGS=-fwasm-exceptions
 
   # Header-only libraries: Debian's own headers, in a folder of their own so that no other host
   # header can reach the web build.

@@ -8,6 +8,8 @@
 //     that plays on with the progress;
 //   - Space, the arrows, the wheel, Escape and P; the full-screen control; a Japanese page that
 //     fetches its face;
+//   - stage 3 (set up by a script before the page) with ?stats: the counter of the game's own work a
+//     frame, read while the run goes on and shown in the page;
 //   - no console error or warning anywhere, and, with WebGL 2 switched off, the page's sentence.
 // Screenshots and figures go to OUT.
 //   - with --program and --stage, a new build served in place of the old: the next visits take it and
@@ -430,6 +432,45 @@ if (option('--program') && option('--stage')) {
   }
 }
 
+// ---- Stage 3 with the counter shown (?stats): the game's own work a frame while the run goes on.
+const counted = await launchPhone();
+try {
+  await counted.context.addInitScript(() => { window.diskriderArguments = ['--pref', 'LEVEL_COUNT=3']; });
+  const page = counted.context.pages()[0] || (await counted.context.newPage());
+  const lines = [];
+  recordConsole(page, lines);
+  await page.goto(url + '?stats&no-service-worker');
+  await waitReady(page);
+  check((await page.evaluate(() => window.diskrider.state().level_count)) === 3, 'a script before the page can start it on stage 3');
+  await page.touchscreen.tap(width / 2, height / 2);
+  check((await waitForEvent(page, (e) => e.event === 'run_started', 'run_started on stage 3', 10)) !== null, 'the tap starts the run on stage 3');
+  const since = await page.evaluate(() => window.diskrider.frames());
+  await page.waitForTimeout(8000);
+  const work = await page.evaluate((from) => window.diskrider.frameWork(from), since);
+  const shown = await page.evaluate(() => {
+    const box = document.getElementById('stats');
+    return {hidden: box.hidden, text: box.textContent};
+  });
+  const round = (value) => Math.round(value * 100) / 100;
+  report.stage3FrameWork = {frames: work.frames, medianMs: round(work.median), p99Ms: round(work.p99),
+                            maxMs: round(work.max), intervalMs: round(work.interval)};
+  check(work.frames > 0 && work.median > 0 && work.p99 >= work.median && work.interval > 0,
+        `the counter measures the game's work a frame at stage 3 (median ${round(work.median)} ms, ` +
+        `p99 ${round(work.p99)} ms over ${work.frames} frames, one every ${round(work.interval)} ms)`);
+  check(!shown.hidden && /^game \d+\.\d\d ms \(p99 \d+\.\d\d ms\)\nframe /.test(shown.text),
+        `?stats shows the counter (${JSON.stringify(shown.text)})`);
+  await page.screenshot({path: join(outDir, 'stage-3-stats.png')});
+  // The one warning is the game saying that the option changed the saved progress, as it should.
+  const problems = lines.filter((l) => ['error', 'warning', 'pageerror'].includes(l.type) && !machineNoise.test(l.text) &&
+                                       !/\[warning\] --pref changed the saved progress/.test(l.text));
+  check(problems.length === 0, `the page on stage 3 keeps the console quiet${problems.length ? ': ' + problems[0].text : ''}`);
+  consoleLines.push(...lines.filter((l) => !problems.includes(l) && l.type !== 'warning'), ...problems);
+} catch (error) {
+  check(false, `the counter was read at stage 3 (${error.message})`);
+} finally {
+  await counted.close();
+}
+
 // Nothing went wrong in the console: no error, no warning but the machine's above.
 const noted = consoleLines.filter((l) => ['error', 'warning', 'pageerror'].includes(l.type));
 const unexpected = noted.filter((l) => !machineNoise.test(l.text));
@@ -465,7 +506,10 @@ try {
 if (served) served.server.close();
 writeFileSync(join(outDir, 'console.log'), consoleLines.map((l) => `${l.type}: ${l.text}`).join('\n') + '\n');
 writeFileSync(join(outDir, 'report.json'), JSON.stringify(report, null, 2) + '\n');
+const stage3 = report.stage3FrameWork;
 console.log(`figures: ready ${report.readyMs} ms, first download ${report.firstDownloadGzipBytes ?? '(not counted)'} bytes gzip, ` +
-            `${report.framesPerSecond} frames a second; screenshots in ${outDir}`);
+            `${report.framesPerSecond} frames a second, game work at stage 3 ` +
+            (stage3 ? `median ${stage3.medianMs} ms p99 ${stage3.p99Ms} ms (${stage3.frames} frames)` : '(not measured)') +
+            `; screenshots in ${outDir}`);
 console.log(`page (${report.server}): ${checks.passes} passed, ${checks.failures} failed`);
 process.exit(checks.failures === 0 ? 0 : 1);

@@ -57,5 +57,12 @@ set(BULLET_LIBRARIES
 include_directories(BEFORE "${web_prefix}/include/SDL2")
 # What emscripten's C++ library lacks (<coroutine>, floating-point <charconv>), for this build only.
 include_directories(BEFORE "${CMAKE_CURRENT_LIST_DIR}/compat")
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)
+# The page downloads the program before it plays: the game's code is compiled and linked for size
+# (the physics library, the frame's heaviest work, is built for speed by tools/web.sh).
+set(DISKRIDER_WEB_OPTIMIZATION "-Oz" CACHE STRING "The web build's optimization level (-Oz, -Os, -O2, -O3)")
+set(CMAKE_C_FLAGS_RELEASE "${DISKRIDER_WEB_OPTIMIZATION} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "${DISKRIDER_WEB_OPTIMIZATION} -DNDEBUG")
+# WebAssembly's own exceptions: a throw costs nothing until it happens, where emscripten's
+# JavaScript ones route every call that may throw through JavaScript.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)

@@ -31,7 +31,16 @@ EM_JS(void, web_publish_ready, (), {
     if (Module.onDiskriderReady) Module.onDiskriderReady();
 });
 
-EM_JS(void, web_publish_frame, (), { Module.diskriderFrames++; });
+// The page's frame-work counter: when the game's frame began and how long its own work took (input,
+// game update, physics, the draw lists and the GL calls), in milliseconds; pre.js keeps the samples.
+EM_JS(void, web_publish_frame, (double startedMs, double workMs), {
+    var work = Module.diskriderWork;
+    var slot = work.count % work.ms.length;
+    work.ms[slot] = workMs;
+    work.at[slot] = startedMs;
+    work.count++;
+    Module.diskriderFrames++;
+});
 
 // F11 in the page: the page's own full-screen control does it (the browser's F11 may come first).
 EM_JS(void, web_toggle_full_screen, (), {
@@ -201,6 +210,7 @@ void WebSession::Frame() {
     if (finished_) return;
     // A language written in other characters waits for its face; the rest of the game does not.
     if (!fonts_.Settled()) return;
+    const double workStarted = emscripten_get_now();
     // The renderer picked fallback faces while one was missing; a new one picks the arrived face.
     if (fonts_.TakeArrival()) MakeRenderer();
 
@@ -249,7 +259,7 @@ void WebSession::Frame() {
         language_ = language;
         fonts_.Require(language_);
     }
-    web_publish_frame();
+    web_publish_frame(workStarted, emscripten_get_now() - workStarted);
     if (firstFrame_) {
         firstFrame_ = false;
         web_publish_ready();

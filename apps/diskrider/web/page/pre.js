@@ -2,6 +2,8 @@
 // IndexedDB into /data (the game waits for it), and the page can read the event log.
 Module.diskriderEvents = Module.diskriderEvents || [];
 Module.diskriderFrames = 0;
+// The game's own work of each of the last 3600 frames played (ms) and when each began (performance.now).
+Module.diskriderWork = {ms: new Float64Array(3600), at: new Float64Array(3600), count: 0};
 Module.diskriderStore = {requested: 0, committed: 0, failures: 0};
 // The game's log lines carry their level: information is no warning in the console.
 Module.printErr = Module.printErr || function (text) {
