@@ -8,6 +8,8 @@
 #   tools/web.sh test         the in-process tests under node, native and node headless runs compared,
 #                             the page on a phone's screen in headless Chromium, and the page on nginx
 #   tools/web.sh lighthouse   Lighthouse's phone audit of the served page (scores in build/web-lighthouse)
+#   tools/web.sh frame [DIR...]  the game's own work a frame at stage 3 in the page (its counter), for
+#                             build/web or each page folder given, taking turns (SECONDS_OF_PLAY, ROUNDS)
 #   tools/web.sh serve        serves build/web on http://127.0.0.1:PORT (PORT=8080) for play;
 #                             --lan: over HTTPS on the machine's network address, with a QR code
 # JOBS limits parallel compiles (default 3).
@@ -451,6 +453,14 @@ run_tests() {
   fi
 }
 
+# The game's own work a frame at stage 3 in headless Chromium (the page's counter), for each page
+# folder given (build/web without one), the pages taking turns: SECONDS of play a run, ROUNDS runs.
+frame_bench() {
+  [ $# -gt 0 ] || { [ -f "$root/build/web/index.html" ] || build; set -- "$root/build/web"; }
+  PLAYWRIGHT_DIR="$(dirname "$(node_modules_dir)")" node "$root/tools/web-frame.mjs" "${SECONDS_OF_PLAY:-10}" \
+    "${ROUNDS:-3}" "$@"
+}
+
 lighthouse() {
   [ -f "$root/build/web/index.html" ] || build
   PLAYWRIGHT_DIR="$(dirname "$(node_modules_dir)")" node "$root/tests/web/lighthouse.mjs" "$root/build/web" \
@@ -496,6 +506,7 @@ case "$command" in
   build) build ;;
   test) run_tests ;;
   lighthouse) lighthouse ;;
+  frame) shift; frame_bench "$@" ;;
   serve) shift; serve "$@" ;;
-  *) echo "usage: tools/web.sh setup|build|test|lighthouse|serve [--lan]" >&2; exit 2 ;;
+  *) echo "usage: tools/web.sh setup|build|test|lighthouse|frame [DIR...]|serve [--lan]" >&2; exit 2 ;;
 esac

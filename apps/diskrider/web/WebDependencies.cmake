@@ -57,9 +57,9 @@ set(BULLET_LIBRARIES
 include_directories(BEFORE "${web_prefix}/include/SDL2")
 # What emscripten's C++ library lacks (<coroutine>, floating-point <charconv>), for this build only.
 include_directories(BEFORE "${CMAKE_CURRENT_LIST_DIR}/compat")
-# The page downloads the program before it plays: the game's code is compiled and linked for size
-# (the physics library, the frame's heaviest work, is built for speed by tools/web.sh).
-set(DISKRIDER_WEB_OPTIMIZATION "-Oz" CACHE STRING "The web build's optimization level (-Oz, -Os, -O2, -O3)")
+# -O2: in the page the game's frame takes as long as at -O3 and half as long as at -Os or -Oz, and
+# its program is 4% smaller than at -O3 (tools/web.sh frame compares builds; docs/web.md has figures).
+set(DISKRIDER_WEB_OPTIMIZATION "-O2" CACHE STRING "The web build's optimization level (-Oz, -Os, -O2, -O3)")
 set(CMAKE_C_FLAGS_RELEASE "${DISKRIDER_WEB_OPTIMIZATION} -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "${DISKRIDER_WEB_OPTIMIZATION} -DNDEBUG")
 # WebAssembly's own exceptions: a throw costs nothing until it happens, where emscripten's
