@@ -10,7 +10,8 @@
 //     fetches its face;
 //   - stage 3 (set up by a script before the page) with ?stats: the counter of the game's own work a
 //     frame, read while the run goes on and shown in the page;
-//   - no console error or warning anywhere, and, with WebGL 2 switched off, the page's sentence.
+//   - no console error or warning anywhere, and, with WebGL 2 switched off or without WebAssembly
+//     exceptions, the page's sentence.
 // Screenshots and figures go to OUT.
 //   - with --program and --stage, a new build served in place of the old: the next visits take it and
 //     the old build's files leave the cache.
@@ -501,6 +502,25 @@ try {
   check(false, `the page without WebGL 2 was tested (${error.message})`);
 } finally {
   await noWebGl.close();
+}
+
+// ---- A browser without WebAssembly's exceptions (as the page tells them) is told so and downloads nothing.
+const noExceptions = await launchPhone();
+try {
+  await noExceptions.context.addInitScript(() => { WebAssembly.validate = () => false; });
+  const page = noExceptions.context.pages()[0] || (await noExceptions.context.newPage());
+  const requested = [];
+  page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById('detail').textContent.length > 0, null, {timeout: 10000}).catch(() => {});
+  const said = await page.evaluate(() => document.getElementById('detail').textContent);
+  check(/^Disk Rider could not be loaded: this browser does not run WebAssembly exceptions/.test(said),
+        `without WebAssembly exceptions the page says why ("${said}")`);
+  check(!requested.some((p) => /\.wasm$|\.data$/.test(p)), 'without WebAssembly exceptions the game is not downloaded');
+} catch (error) {
+  check(false, `the page without WebAssembly exceptions was tested (${error.message})`);
+} finally {
+  await noExceptions.close();
 }
 
 if (served) served.server.close();
