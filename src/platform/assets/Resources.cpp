@@ -254,10 +254,9 @@ GameObject* Instantiate(const Template& source, GameObject* parent) {
         Log::Error("{}: a scene cannot be instantiated as an object", source.path);
         return nullptr;
     }
-    auto trees = TemplateBuilder::Build(source);
-    if (trees.empty()) return nullptr;
-    trees.front()->SetName(BaseName(source.path) + "(Clone)");
-    Handle<GameObject> made(Engine::Current().Adopt(std::move(trees.front()), parent));
+    auto tree = TemplateBuilder::BuildObject(source);
+    tree->SetName(BaseName(source.path) + "(Clone)");
+    Handle<GameObject> made(Engine::Current().Adopt(std::move(tree), parent));
     return made.Get();
 }
 
@@ -265,10 +264,9 @@ GameObject* Instantiate(GameObject& original, GameObject* parent) {
     Template copy;
     copy.path = original.Name();
     copy.root = TemplateBuilder::Describe(original);
-    auto trees = TemplateBuilder::Build(copy);
-    if (trees.empty()) return nullptr;
-    trees.front()->SetName(original.Name() + "(Clone)");
-    Handle<GameObject> made(Engine::Current().Adopt(std::move(trees.front()), parent));
+    auto tree = TemplateBuilder::BuildObject(copy);
+    tree->SetName(original.Name() + "(Clone)");
+    Handle<GameObject> made(Engine::Current().Adopt(std::move(tree), parent));
     return made.Get();
 }
 

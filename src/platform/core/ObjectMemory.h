@@ -21,4 +21,17 @@ public:
     static std::size_t FreeCount(std::size_t size);
 };
 
+// A standard allocator on that memory, for the lists each game object keeps (its components and
+// children), so they too come from the memory of the objects a reload destroyed.
+template <class T>
+struct ObjectAllocator {
+    using value_type = T;
+    ObjectAllocator() = default;
+    template <class U>
+    ObjectAllocator(const ObjectAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) { return static_cast<T*>(ObjectMemory::Take(count * sizeof(T))); }
+    void deallocate(T* memory, std::size_t count) noexcept { ObjectMemory::Give(memory, count * sizeof(T)); }
+    friend bool operator==(const ObjectAllocator&, const ObjectAllocator&) { return true; }
+};
+
 }  // namespace platform

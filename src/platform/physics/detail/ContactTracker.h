@@ -59,7 +59,7 @@ private:
         std::size_t count = 0;             // how many of contacts are this step's
         std::vector<std::uint32_t> pairs;  // one contact per touching pair, by pair and kind
     };
-    using ComponentList = std::vector<std::unique_ptr<Component>>;
+    using ComponentList = GameObject::ComponentList;
 
     static bool KeyLess(const Contact& a, const Contact& b) {
         if (a.low != b.low) return a.low < b.low;
