@@ -364,7 +364,8 @@ public:
         object->transform().SetLocalRotation(desc.rotation);
         object->transform().SetLocalScale(desc.scale);
         // The placed templates' roots, innermost first, then this description itself.
-        std::array<const ObjectDesc*, TemplateLimits::kTemplateDepth + 1> levels{};
+        // Left unset: only the first count are written and read, and clearing all costs more than the rest.
+        std::array<const ObjectDesc*, TemplateLimits::kTemplateDepth + 1> levels;
         std::size_t count = 0, components = 0, children = 0;
         for (const ObjectDesc* at = &desc; at && count < levels.size(); at = at->placed ? &at->placed->root : nullptr) {
             levels[count++] = at;
