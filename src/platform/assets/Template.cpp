@@ -118,12 +118,16 @@ ObjectDesc::ComponentDesc ReadComponent(const Json& entry) {
         }
         const FieldInfo* field = type->FindField(it.key());
         if (!field) throw ParseError(typeName + "." + it.key() + ": unknown field");
+        std::any decoded;
         try {
-            field->validate(it.value());
+            if (field->decode)
+                decoded = field->decode(it.value());
+            else
+                field->validate(it.value());
         } catch (const FieldError& error) {
             throw ParseError(typeName + "." + it.key() + ": " + error.what());
         }
-        desc.fields.push_back({field, it.value()});
+        desc.fields.push_back({field, it.value(), std::move(decoded)});
     }
     return desc;
 }
@@ -400,8 +404,12 @@ public:
                     const auto& componentDesc = entry.desc->components[i];
                     for (const auto& field : componentDesc.fields) {
                         if (field.info->isReference != references) continue;
+                        Component& target = *components[entry.firstComponent + i];
                         try {
-                            field.info->read(*components[entry.firstComponent + i], field.value, context);
+                            if (field.decoded.has_value())
+                                field.info->assign(target, field.decoded);
+                            else
+                                field.info->read(target, field.value, context);
                         } catch (const std::exception& error) {
                             Log::Error("{}: object '{}': {}.{}: {}", source_.path, entry.object->Path(),
                                        componentDesc.type->name, field.info->name, error.what());
@@ -506,7 +514,17 @@ ObjectDesc DescribeObject(GameObject& object, const DescribeContext& context) {
         ObjectDesc::ComponentDesc componentDesc;
         componentDesc.type = type;
         componentDesc.enabled = component->Enabled();
-        for (const auto& field : type->fields) componentDesc.fields.push_back({&field, field.write(*component, context)});
+        for (const auto& field : type->fields) {
+            ObjectDesc::ComponentDesc::Field copied{&field, field.write(*component, context), {}};
+            if (field.decode) {
+                try {
+                    copied.decoded = field.decode(copied.value);
+                } catch (const std::exception&) {
+                    // Left to the copy, whose read of the value says what is wrong with it.
+                }
+            }
+            componentDesc.fields.push_back(std::move(copied));
+        }
         std::sort(componentDesc.fields.begin(), componentDesc.fields.end(),
                   [](const auto& a, const auto& b) { return a.info->name < b.info->name; });
         desc.components.push_back(std::move(componentDesc));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@ struct ObjectDesc {
         struct Field {
             const FieldInfo* info = nullptr;
             Json value;
+            std::any decoded;  // a plain field's value in its member's type; empty for references
         };
         const ComponentType* type = nullptr;
         bool enabled = true;
