@@ -250,12 +250,16 @@ GameObject* Instantiate(std::string_view templatePath, GameObject* parent) {
 }
 
 GameObject* Instantiate(const Template& source, GameObject* parent) {
+    return Instantiate(source, parent, BaseName(source.path) + "(Clone)");
+}
+
+GameObject* Instantiate(const Template& source, GameObject* parent, std::string name) {
     if (source.isScene) {
         Log::Error("{}: a scene cannot be instantiated as an object", source.path);
         return nullptr;
     }
     auto tree = TemplateBuilder::BuildObject(source);
-    tree->SetName(BaseName(source.path) + "(Clone)");
+    tree->SetName(std::move(name));
     Handle<GameObject> made(Engine::Current().Adopt(std::move(tree), parent));
     return made.Get();
 }
