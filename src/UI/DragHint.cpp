@@ -49,19 +49,21 @@ void DragHint::Hide(const char* reason) {
 
 void DragHint::OnFrame() {
     const bool running = AppUtil::IS_PLAYING && !AppUtil::IS_GAMEOVER;
-    Controller::PlayerController* runner = Runner();
     if (!running) {
         if (Shown()) Hide("run_ended");
         runSeen_ = false;
         return;
     }
+    // The runner is looked for only while the hint has a use for it: a search of the scene each frame
+    // of every run would cost more than the rest of the hint.
     if (!runSeen_) {
         runSeen_ = true;
+        const Controller::PlayerController* runner = Runner();
         armMovesAtStart_ = runner ? runner->ArmMoveCount() : 0;
         if (Wanted()) Show();
     }
     if (!Shown()) return;
-    if (runner && runner->ArmMoveCount() != armMovesAtStart_) {
+    if (const Controller::PlayerController* runner = Runner(); runner && runner->ArmMoveCount() != armMovesAtStart_) {
         Hide("aimed");
         return;
     }

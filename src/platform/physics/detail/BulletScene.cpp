@@ -193,6 +193,15 @@ void BulletScene::Add(RigidBody& body) {
     dirty_ = true;
 }
 
+bool BulletScene::HoldsPhysics(const GameObject& object) {
+    for (const auto& component : object.Components())
+        if (dynamic_cast<const BoxCollider*>(component.get()) || dynamic_cast<const RigidBody*>(component.get()))
+            return true;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (HoldsPhysics(object.Child(i))) return true;
+    return false;
+}
+
 BodyEntry* BulletScene::FindBody(GameObject& object) {
     if (const BodyOnObject* own = BodyOn(object)) return own->entry;
     GameObject* parent = object.Parent();
