@@ -42,14 +42,27 @@ public:
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
-    Quat Rotation() const;
+    // The kept values are handed out where they are: boxes and effects read them at every step.
+    const Quat& Rotation() const {
+        if (!rotationKept_) WorkOutRotation();
+        return rotation_;
+    }
     void SetRotation(const Quat& world);
     Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
-    Vec3 LossyScale() const;
+    const Vec3& LossyScale() const {
+        if (!scaleKept_) WorkOutLossyScale();
+        return lossyScale_;
+    }
 
-    Mat4 LocalMatrix() const;
-    Mat4 LocalToWorld() const;
+    const Mat4& LocalMatrix() const {
+        if (!localMatrixKept_) WorkOutLocalMatrix();
+        return localMatrix_;
+    }
+    const Mat4& LocalToWorld() const {
+        if (!worldMatrixKept_) WorkOutWorldMatrix();
+        return worldMatrix_;
+    }
     Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -102,6 +115,10 @@ private:
     }
     // The kept world values this change touches, here and below, are no longer current.
     void WorldChanged(Change change);
+    void WorkOutLocalMatrix() const;
+    void WorkOutWorldMatrix() const;
+    void WorkOutRotation() const;
+    void WorkOutLossyScale() const;
 
     GameObject* owner_;
     Vec3 localPosition_{0, 0, 0};
