@@ -14,11 +14,14 @@
 
 namespace Kelvra::UI {
 
-namespace {
-Controller::PlayerController* Runner() {
-    return platform::FindObjectOfType<Controller::PlayerController>();
+const Controller::PlayerController* DragHint::Runner() {
+    // The scene has one runner; it is searched for again only once the one found is gone or switched off.
+    const Controller::PlayerController* known = runner_.Get();
+    if (known && known->gameObject().ActiveInHierarchy() && !known->IsBeingDestroyed()) return known;
+    Controller::PlayerController* found = platform::FindObjectOfType<Controller::PlayerController>();
+    runner_ = platform::Handle<Controller::PlayerController>(found);
+    return found;
 }
-}  // namespace
 
 bool DragHint::Wanted() {
     return !EncryptedPrefs::LoadBool(Util::Constants::KEY::DRAG_HINT_DONE, false);
@@ -54,8 +57,7 @@ void DragHint::OnFrame() {
         runSeen_ = false;
         return;
     }
-    // The runner is looked for only while the hint has a use for it: a search of the scene each frame
-    // of every run would cost more than the rest of the hint.
+    // The runner is looked for only while the hint has a use for it.
     if (!runSeen_) {
         runSeen_ = true;
         const Controller::PlayerController* runner = Runner();

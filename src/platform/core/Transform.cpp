@@ -23,12 +23,18 @@ void Transform::WorldChanged(Change change) {
     // A transform keeps a world value only while its parent keeps the same one, so when none of the
     // values this change touches is kept here, none is kept below either; and as taking a world revision
     // keeps the world matrix, nobody has taken one below since the last notice reached there.
-    const bool keptAny = worldMatrixKept_ || ((change & kTurns) && rotationKept_) || ((change & kScales) && scaleKept_);
+    const bool keptAny = KeepsAny(change);
     worldMatrixKept_ = false;
     if (change & kTurns) rotationKept_ = false;
     if (change & kScales) scaleKept_ = false;
     if (!keptAny) return;
-    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) owner_->Child(i).transform().WorldChanged(change);
+    // A child that keeps none of these values has nothing to drop, and no reader holds its present world
+    // revision (taking one keeps the matrix), so it is passed by: the carried disks' models and effects.
+    const std::size_t children = owner_->ChildCount();
+    for (std::size_t i = 0; i < children; ++i) {
+        Transform& child = owner_->Child(i).transform();
+        if (child.KeepsAny(change)) child.WorldChanged(change);
+    }
 }
 
 void Transform::WorkOutLocalMatrix() const {

@@ -115,6 +115,9 @@ private:
     }
     // The kept world values this change touches, here and below, are no longer current.
     void WorldChanged(Change change);
+    bool KeepsAny(Change change) const {
+        return worldMatrixKept_ || ((change & kTurns) && rotationKept_) || ((change & kScales) && scaleKept_);
+    }
     void WorkOutLocalMatrix() const;
     void WorkOutWorldMatrix() const;
     void WorkOutRotation() const;
