@@ -83,9 +83,10 @@ public:
     // The change notice: rises whenever the local pose is written or the object gets another parent, so
     // a reader that kept it knows an unwritten pose without comparing it. Writing the same value counts.
     std::uint32_t Revision() const { return revision_; }
-    // Rises whenever the world pose changes: a new local pose here or above, or a new parent here or
-    // above (writing the same value changes nothing). Taking it works out the world matrix, which the
-    // notice relies on to pass by the transforms below one that nobody has read since its last change.
+    // Differs from every value taken before, once the world pose changed: a new local pose here or above,
+    // or a new parent here or above (writing the same value changes nothing). Taking it works out the
+    // world matrix, which the notice relies on to pass by the transforms nobody has read since their last
+    // change.
     std::uint32_t WorldRevision() const {
         if (!worldMatrixKept_) LocalToWorld();
         return worldRevision_;
