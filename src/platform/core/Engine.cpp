@@ -197,8 +197,8 @@ void Engine::RemoveModule(EngineModule& module) {
     std::erase(modules_, &module);
 }
 
-void Engine::StructureChanged() {
-    for (EngineModule* module : modules_) module->OnStructureChanged();
+void Engine::StructureChanged(GameObject& object) {
+    for (EngineModule* module : modules_) module->OnStructureChanged(object);
 }
 
 // ---------------------------------------------------------------- objects
@@ -291,7 +291,7 @@ void Engine::ActivationChanged(GameObject& object, bool wasActive) {
         for (auto& handle : objects)
             for (auto& component : handle->components_) scheduler_.StopAllSequences(*component);
     }
-    StructureChanged();
+    StructureChanged(object);
 }
 
 void Engine::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {

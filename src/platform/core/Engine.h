@@ -123,7 +123,7 @@ private:
     // A component that left the frame visits comes back at the end of them.
     void RejoinFrames(Component& component);
     void ActivationChanged(GameObject& object, bool wasActive);
-    void StructureChanged();
+    void StructureChanged(GameObject& object);
 
     template <class F>
     void ForEachLiveComponent(bool startedOnly, F&& visit);

@@ -31,7 +31,11 @@ void PhysicsWorld::OnComponentCreated(Component& component) {
     if (type == typeid(RigidBody)) impl_->scene.Add(static_cast<RigidBody&>(component));
 }
 
-void PhysicsWorld::OnStructureChanged() { impl_->scene.MarkDirty(); }
+void PhysicsWorld::OnStructureChanged(GameObject& object) {
+    // Only the colliders and bodies at or below the object can change their part or their body: most
+    // switches are of effects and interface, which would otherwise make the next step work out every box.
+    if (physics_detail::BulletScene::HoldsPhysics(object)) impl_->scene.MarkDirty();
+}
 
 std::size_t PhysicsWorld::ContactCount() const { return impl_->contacts.Count(); }
 

@@ -99,6 +99,8 @@ public:
     void Add(BoxCollider& collider);
     void Add(RigidBody& body);
     void MarkDirty() { dirty_ = true; }
+    // Whether the object or one below it has a collider or a body.
+    static bool HoldsPhysics(const GameObject& object);
 
     // Before the simulation: attachment, shapes, poses of boxes and kinematic bodies, settings, forces.
     void Prepare();

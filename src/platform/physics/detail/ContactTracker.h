@@ -75,10 +75,11 @@ private:
     void Fire(const Contact& contact, Phase phase);
     // Returns true when no hook ran, so the colliders given are still there.
     bool FireSide(BoxCollider& selfCollider, const Side& self, BoxCollider& otherCollider, const Side& other,
-                  const Contact& contact, Phase phase);
-    static bool Hears(const Component& component, const Side& self);
+                  const Contact& contact, Phase phase, Component::ContactHook hook);
+    static Component::ContactHook HookOf(bool trigger, Phase phase);
+    static bool Hears(const Component& component, const Side& self, Component::ContactHook hook);
     static bool TakesPart(const Component& component);
-    void AddTargets(const ComponentList& components, std::size_t from, const Side& self);
+    void AddTargets(const ComponentList& components, std::size_t from, const Side& self, Component::ContactHook hook);
     void CallTargets(const Side& self, const Side& other, const Contact& contact, Phase phase);
     static void CallHook(Component& component, BoxCollider& otherCollider, const Contact& contact,
                          Phase phase);
