@@ -14,6 +14,7 @@
 #include "platform/scene/ParticleEffect.h"
 #include "platform/scene/TextMesh.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "platform/render/Culling.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/ShadowProjection.h"
 #include "platform/render/SkyPass.h"
@@ -123,6 +124,33 @@ const char* kDepthFragment = R"(#version 300 es
 precision mediump float;
 void main() {}
 )";
+
+// Each unit shape's mesh fits in this box about its origin (see Meshes.cpp).
+Vec3 HalfExtents(std::size_t kind) {
+    switch (static_cast<Shape>(kind)) {
+        case Shape::Box:
+        case Shape::Sphere:
+            return Vec3(0.5f);
+        case Shape::Cylinder:
+        case Shape::Capsule:
+            return {0.5f, 1.0f, 0.5f};
+        case Shape::Plane:
+            return {5.0f, 0.0f, 5.0f};
+    }
+    return Vec3(5.0f);
+}
+
+// Leaves out the instances wholly outside a view: a software renderer would shade all their vertices
+// only to clip every triangle away.
+template <std::size_t N, typename Instance>
+void KeepInside(std::array<std::vector<Instance>, N>& lists, const Mat4& viewProjection) {
+    const Frustum frustum = FrustumOf(viewProjection);
+    for (std::size_t kind = 0; kind < N; ++kind) {
+        const Vec3 half = HalfExtents(kind);
+        std::erase_if(lists[kind],
+                      [&](const Instance& item) { return OutsideFrustum(frustum, item.model, Vec3(0), half); });
+    }
+}
 
 void SetMatrix(const Program& program, const char* name, const Mat4& matrix) {
     glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(matrix));
@@ -313,6 +341,9 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
     shadowArea.mapSize = kShadowMapSize;
     Vec3 focus = cameraPosition + (cameraRotation * Vec3(0, 0, 1)) * kShadowFocusAhead;
     Mat4 lightViewProjection = ShadowViewProjection(lightDirection, focus, shadowArea);
+    KeepInside(opaque_, viewProjection);
+    KeepInside(transparent_, viewProjection);
+    KeepInside(shadowCasters_, lightViewProjection);
 
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
