@@ -465,8 +465,8 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
         Vec3 up = Vec3(item.model * Vec4(0, 1, 0, 0));
         Vec3 origin = Vec3(item.model * Vec4(0, 0, 0, 1)) + right * shift;
         // Images are stored top row first: v = 0 is the top.
-        quad(texture->texture.Id(), origin, right * width * 0.5f, up * height * 0.5f, item.text->GetColor(),
-             {0, 0}, {1, 1});
+        quad(texture->place.texture, origin, right * width * 0.5f, up * height * 0.5f, item.text->GetColor(),
+             texture->place.uv0, texture->place.uv1);
     }
 
     for (const SpriteItem& item : sprites_) {
@@ -478,9 +478,9 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
         if (color.a <= 0.001f) continue;
         const ImageTexture* image = sprite.Sprite().empty() ? nullptr : images_.Get(sprite.Sprite());
         // A missing picture leaves a plain quad of the tint, which shows the mistake without hiding the spot.
-        GLuint texture = image ? image->texture.Id() : unlit_.Disc();
-        Vec2 uv0 = image ? Vec2(0, 0) : UnlitShader::kSolidUv;
-        Vec2 uv1 = image ? Vec2(1, 1) : UnlitShader::kSolidUv;
+        GLuint texture = image ? image->texture.Id() : unlit_.Disc().texture;
+        Vec2 uv0 = image ? Vec2(0, 0) : unlit_.SolidUv();
+        Vec2 uv1 = image ? Vec2(1, 1) : unlit_.SolidUv();
         Vec3 origin = Vec3(item.model * Vec4(0, 0, 0, 1));
         Vec3 halfRight = Vec3(item.model * Vec4(0.5f, 0, 0, 0));
         Vec3 halfUp = Vec3(item.model * Vec4(0, 0.5f, 0, 0));
@@ -489,6 +489,7 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
 
     Vec3 right = Vec3(cameraWorld * Vec4(1, 0, 0, 0));
     Vec3 up = Vec3(cameraWorld * Vec4(0, 1, 0, 0));
+    const TexturePlace& disc = unlit_.Disc();
     for (const ParticleEffect* effect : particles_) {
         float half = effect->Size() * 0.5f;
         Color startColor = effect->StartColor();
@@ -499,7 +500,7 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
             Color color = startColor;
             color.a *= life;
             float size = half * (0.5f + 0.5f * life);
-            quad(unlit_.Disc(), particle.position, right * size, up * size, color, {0, 0}, {1, 1});
+            quad(disc.texture, particle.position, right * size, up * size, color, disc.uv0, disc.uv1);
         }
     }
     if (unlit3d_.Empty()) return;
