@@ -22,6 +22,9 @@ struct MeshData {
 
 // The unit shapes the renderer component names, at the sizes it documents.
 MeshData BuildShapeMesh(Shape shape);
+// A sphere of the unit size with fewer faces (144 triangles instead of 480), for spheres a few pixels
+// across on screen, where the full one's triangles would be smaller than a pixel.
+MeshData BuildCoarseSphere();
 // A flat disc facing up, for the soft shadow under particles and text.
 MeshData BuildQuad();
 

@@ -29,6 +29,9 @@ constexpr int kShadowMapSize = 1024;
 // away shadows are small on screen and fade out towards the square's edge.
 constexpr float kShadowHalfExtent = 18.0f;
 constexpr float kShadowFocusAhead = 12.0f;
+// Spheres whose radius on screen is below this many pixels are drawn coarse: the coarse sphere's outline
+// stays within a third of a pixel of the round one there.
+constexpr float kCoarseSphereRadius = 6.0f;
 
 // Light is worked out per vertex, where it is cheap: the track is built of flat faces, on which it is
 // exact, and the runner's round shapes are finely divided. Per pixel remain the shadow and the fog,
@@ -127,6 +130,7 @@ void main() {}
 
 // Each unit shape's mesh fits in this box about its origin (see Meshes.cpp).
 Vec3 HalfExtents(std::size_t kind) {
+    if (kind > static_cast<std::size_t>(Shape::Plane)) return Vec3(0.5f);  // the coarse sphere
     switch (static_cast<Shape>(kind)) {
         case Shape::Box:
         case Shape::Sphere:
@@ -175,8 +179,7 @@ struct SceneRenderer::ShapeBatch {
     std::array<GlBuffer, kLists> instances;
     GLsizei indexCount = 0;
 
-    explicit ShapeBatch(Shape shape) {
-        MeshData mesh = BuildShapeMesh(shape);
+    explicit ShapeBatch(const MeshData& mesh) {
         indexCount = static_cast<GLsizei>(mesh.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, vertices.Id());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
@@ -237,7 +240,8 @@ SceneRenderer::SceneRenderer(TextCache& text, ImageCache& images, const UnlitSha
       shapeProgram_(kShapeVertex, kShapeFragment, "shapes"),
       depthProgram_(kDepthVertex, kDepthFragment, "shadow depth") {
     for (Shape shape : {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Capsule, Shape::Plane})
-        batches_.push_back(std::make_unique<ShapeBatch>(shape));
+        batches_.push_back(std::make_unique<ShapeBatch>(BuildShapeMesh(shape)));
+    batches_.push_back(std::make_unique<ShapeBatch>(BuildCoarseSphere()));
 
     glBindTexture(GL_TEXTURE_2D, shadowTexture_.Id());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
@@ -344,6 +348,7 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
     KeepInside(opaque_, viewProjection);
     KeepInside(transparent_, viewProjection);
     KeepInside(shadowCasters_, lightViewProjection);
+    UseCoarseSpheres(view, viewportSize.y * 0.5f / std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
 
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -433,6 +438,21 @@ void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection) {
     SetMatrix(depthProgram_, "lightViewProjection", lightViewProjection);
     for (std::size_t kind = 0; kind < batches_.size(); ++kind) batches_[kind]->Draw(0, shadowCasters_[kind]);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::UseCoarseSpheres(const Mat4& view, float pixelsPerUnitAtUnitDepth) {
+    auto& spheres = opaque_[static_cast<std::size_t>(Shape::Sphere)];
+    auto& coarse = opaque_[kCoarseSphere];
+    std::erase_if(spheres, [&](const Instance& item) {
+        const Vec3 eye = Vec3(view * item.model[3]);
+        const float depth = -eye.z;  // OpenGL's eye looks along -z
+        const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                      glm::length(Vec3(item.model[2]))});
+        if (depth <= 0.5f * scale || 0.5f * scale * pixelsPerUnitAtUnitDepth >= kCoarseSphereRadius * depth)
+            return false;
+        coarse.push_back(item);
+        return true;
+    });
 }
 
 void SceneRenderer::DrawShapes(const Program& program, bool transparent) {

@@ -62,6 +62,8 @@ private:
     bool ShadowMapCurrent(const Mat4& lightViewProjection) const;
     void DrawShadowMap(const Mat4& lightViewProjection);
     void DrawShapes(const Program& program, bool transparent);
+    // Moves the opaque spheres drawn smaller than a few pixels to the coarse sphere's list.
+    void UseCoarseSpheres(const Mat4& view, float pixelsPerUnitAtUnitDepth);
     void DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorld);
 
     TextCache& text_;
@@ -70,11 +72,14 @@ private:
     Materials materials_;
     Program shapeProgram_;
     Program depthProgram_;
-    std::vector<std::unique_ptr<ShapeBatch>> batches_;  // one per Shape
-    std::array<std::vector<Instance>, 5> opaque_;
-    std::array<std::vector<Instance>, 5> transparent_;
-    std::array<std::vector<Instance>, 5> shadowCasters_;
-    std::array<std::vector<Instance>, 5> renderedCasters_;  // what the shadow map holds
+    // One per Shape, and last the coarse sphere for spheres a few pixels across.
+    static constexpr std::size_t kKinds = 6;
+    static constexpr std::size_t kCoarseSphere = 5;
+    std::vector<std::unique_ptr<ShapeBatch>> batches_;
+    std::array<std::vector<Instance>, kKinds> opaque_;
+    std::array<std::vector<Instance>, kKinds> transparent_;
+    std::array<std::vector<Instance>, kKinds> shadowCasters_;
+    std::array<std::vector<Instance>, kKinds> renderedCasters_;  // what the shadow map holds
     Mat4 renderedLightViewProjection_{1};
     bool shadowMapValid_ = false;
     std::vector<TextItem> texts_;
