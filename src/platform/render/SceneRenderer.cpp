@@ -234,11 +234,13 @@ Mat4 ViewMatrix(Vec3 position, Quat rotation) {
 }
 
 SceneRenderer::SceneRenderer(TextCache& text, ImageCache& images, const UnlitShader& unlit)
-    : text_(text),
-      images_(images),
-      unlit_(unlit),
-      shapeProgram_(kShapeVertex, kShapeFragment, "shapes"),
-      depthProgram_(kDepthVertex, kDepthFragment, "shadow depth") {
+    : text_(text), images_(images), unlit_(unlit) {}
+
+void SceneRenderer::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
+    shapeProgram_ = Program(kShapeVertex, kShapeFragment, "shapes");
+    depthProgram_ = Program(kDepthVertex, kDepthFragment, "shadow depth");
     for (Shape shape : {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Capsule, Shape::Plane})
         batches_.push_back(std::make_unique<ShapeBatch>(BuildShapeMesh(shape)));
     batches_.push_back(std::make_unique<ShapeBatch>(BuildCoarseSphere()));
@@ -320,6 +322,7 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    Prepare();
     for (const auto& root : engine.Roots()) Collect(*root, Mat4(1), nullptr);
 
     Light* light = engine.FindObjectOfType<Light>();

@@ -55,6 +55,9 @@ private:
     };
     struct ShapeBatch;
 
+    // Compiles the programs and makes the meshes and the shadow map when the first scene with a camera
+    // is drawn, so the splash, drawn before the scene loads, waits for none of it.
+    void Prepare();
     void Collect(GameObject& object, const Mat4& parentWorld, const PoseContext* pose);
     // Whether the shadow map already holds these casters seen by this light: a scene where nothing that
     // casts a shadow moves (the title screen) keeps its map, which saves a software renderer the wait
@@ -91,6 +94,7 @@ private:
     GLuint shadowFramebuffer_ = 0;
     GlTexture shadowTexture_;
     std::size_t shapesDrawn_ = 0;
+    bool prepared_ = false;
 };
 
 // The view matrix of a camera at a world pose, from the game's left-handed axes to OpenGL's.
