@@ -53,11 +53,10 @@ uniform vec3 ambient;
 uniform vec3 cameraPosition;
 uniform vec3 cameraForward;
 uniform vec2 fogRange;  // start, 1 / (end - start)
-out vec3 vShaded;  // the colour where the sun does not reach
-out vec3 vSunlit;  // what the sun adds where it does
+// Three varyings rather than five: a software renderer sets up and interpolates each one per triangle.
+out vec4 vShadedFog;   // the colour where the sun does not reach; the fog's depth
+out vec4 vSunlitAlpha; // what the sun adds where it does; the alpha
 out vec3 vShadow;
-out float vFog;
-out float vAlpha;
 void main() {
     mat4 model = mat4(model0, model1, model2, model3);
     vec4 world = model * vec4(position, 1.0);
@@ -74,11 +73,11 @@ void main() {
     float specular = h4 * h4 * h4 * 0.2;  // h^12
     float edgeOn = 1.0 - max(dot(n, viewDir), 0.0);
     float rim = edgeOn * edgeOn * edgeOn * 0.12;
-    vShaded = color.rgb * hemisphere * 0.75 + vec3(rim);
-    vSunlit = color.rgb * (hemisphere * 0.25 + lightColor * diffuse) + lightColor * specular;
+    vShadedFog.rgb = color.rgb * hemisphere * 0.75 + vec3(rim);
+    vSunlitAlpha.rgb = color.rgb * (hemisphere * 0.25 + lightColor * diffuse) + lightColor * specular;
     // Depth along the view is affine across a face, so it interpolates exactly (the distance would not).
-    vFog = (dot(-toEye, cameraForward) - fogRange.x) * fogRange.y;
-    vAlpha = color.a;
+    vShadedFog.a = (dot(-toEye, cameraForward) - fogRange.x) * fogRange.y;
+    vSunlitAlpha.a = color.a;
     vShadow = (shadowMatrix * world).xyz;
     gl_Position = viewProjection * world;
 }
@@ -87,11 +86,9 @@ void main() {
 const char* kShapeFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vShaded;
-in vec3 vSunlit;
+in vec4 vShadedFog;
+in vec4 vSunlitAlpha;
 in vec3 vShadow;
-in float vFog;
-in float vAlpha;
 uniform vec3 fogColor;
 uniform float shadowStrength;
 uniform sampler2DShadow shadowMap;
@@ -102,12 +99,12 @@ void main() {
     float reach = shadowStrength * (1.0 - smoothstep(0.75, 1.0, max(edge.x, edge.y)));
     // One bilinear comparison (four texels): software renderers pay for every extra tap on every pixel.
     float lit = 1.0 - reach + reach * texture(shadowMap, vShadow);
-    vec3 color = vShaded + vSunlit * lit;
+    vec3 color = vShadedFog.rgb + vSunlitAlpha.rgb * lit;
     // A soft knee above 0.8 keeps sunlit white surfaces from burning out flat.
     vec3 over = max(color - 0.8, 0.0);
     color = min(color, 0.8) + over / (1.0 + over * 5.0);
-    float fog = clamp(vFog, 0.0, 1.0);
-    fragColor = vec4(mix(color, fogColor, fog * fog), vAlpha);
+    float fog = clamp(vShadedFog.a, 0.0, 1.0);
+    fragColor = vec4(mix(color, fogColor, fog * fog), vSunlitAlpha.a);
 }
 )";
 
