@@ -53,10 +53,10 @@ TEST(WindowPointer, MapsWindowPointsToGamePixelsWithYUp) {
 
 TEST(ShapeMeshes, EveryTriangleFacesOutwards) {
     using platform::Shape;
-    for (int kind = 0; kind <= 5; ++kind) {
-        // The five shapes, and last the coarse sphere drawn for spheres a few pixels across.
-        const auto shape = static_cast<Shape>(std::min(kind, 4));
-        platform::render::MeshData mesh = kind == 5 ? platform::render::BuildCoarseSphere()
+    for (int kind = 0; kind <= 6; ++kind) {
+        // The five shapes, and last the coarse sphere and cylinder drawn for those a few pixels across.
+        const auto shape = kind == 5 ? Shape::Sphere : kind == 6 ? Shape::Cylinder : static_cast<Shape>(kind);
+        platform::render::MeshData mesh = kind >= 5 ? platform::render::BuildCoarseShape(shape)
                                                     : platform::render::BuildShapeMesh(shape);
         ASSERT_FALSE(mesh.indices.empty());
         int inward = 0;
@@ -72,7 +72,7 @@ TEST(ShapeMeshes, EveryTriangleFacesOutwards) {
         }
         EXPECT_EQ(inward, 0) << kind;
     }
-    EXPECT_LT(platform::render::BuildCoarseSphere().indices.size(),
+    EXPECT_LT(platform::render::BuildCoarseShape(Shape::Sphere).indices.size(),
               platform::render::BuildShapeMesh(Shape::Sphere).indices.size() / 3);
 }
 
@@ -88,10 +88,11 @@ TEST(ShapeMeshes, HaveTheDocumentedSizes) {
                                            {Shape::Sphere, {1, 1, 1}},
                                            {Shape::Capsule, {1, 2, 1}},
                                            {Shape::Plane, {10, 0, 10}},
-                                           {Shape::Sphere, {1, 1, 1}, true}}) {
+                                           {Shape::Sphere, {1, 1, 1}, true},
+                                           {Shape::Cylinder, {1, 2, 1}, true}}) {
         platform::Vec3 low(1e9f), high(-1e9f);
         const platform::render::MeshData mesh =
-            c.coarse ? platform::render::BuildCoarseSphere() : platform::render::BuildShapeMesh(c.shape);
+            c.coarse ? platform::render::BuildCoarseShape(c.shape) : platform::render::BuildShapeMesh(c.shape);
         for (auto& v : mesh.vertices) {
             low = glm::min(low, v.position);
             high = glm::max(high, v.position);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kSegments = 20;
 constexpr int kRings = 12;
-// Both divisible by four, so the coarse sphere reaches its full size along every axis too.
+// Both divisible by four, so the coarse shapes reach their full size along every axis too.
 constexpr int kCoarseSegments = 12;
 constexpr int kCoarseRings = 6;
 
@@ -42,30 +42,30 @@ void AddSphereRows(MeshData& mesh, float radius, float yOffset, int firstRing, i
     }
 }
 
-void AddTube(MeshData& mesh, float radius, float bottom, float top) {
+void AddTube(MeshData& mesh, float radius, float bottom, float top, int segments = kSegments) {
     auto base = static_cast<std::uint16_t>(mesh.vertices.size());
-    for (int segment = 0; segment <= kSegments; ++segment) {
-        float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+    for (int segment = 0; segment <= segments; ++segment) {
+        float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / static_cast<float>(segments);
         Vec3 normal{std::cos(phi), 0, std::sin(phi)};
         mesh.vertices.push_back({normal * radius + Vec3(0, top, 0), normal});
         mesh.vertices.push_back({normal * radius + Vec3(0, bottom, 0), normal});
     }
-    for (int segment = 0; segment < kSegments; ++segment) {
+    for (int segment = 0; segment < segments; ++segment) {
         int a = base + segment * 2;
         for (int i : {a, a + 1, a + 2, a + 2, a + 1, a + 3})
             mesh.indices.push_back(static_cast<std::uint16_t>(i));
     }
 }
 
-void AddCap(MeshData& mesh, float radius, float y, float facing) {
+void AddCap(MeshData& mesh, float radius, float y, float facing, int segments = kSegments) {
     auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
     Vec3 normal{0, facing, 0};
     mesh.vertices.push_back({Vec3(0, y, 0), normal});
-    for (int segment = 0; segment <= kSegments; ++segment) {
-        float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+    for (int segment = 0; segment <= segments; ++segment) {
+        float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / static_cast<float>(segments);
         mesh.vertices.push_back({Vec3(std::cos(phi) * radius, y, std::sin(phi) * radius), normal});
     }
-    for (int segment = 0; segment < kSegments; ++segment)
+    for (int segment = 0; segment < segments; ++segment)
         for (int i : {0, segment + 1, segment + 2})
             mesh.indices.push_back(static_cast<std::uint16_t>(centre + i));
 }
@@ -119,9 +119,17 @@ MeshData BuildShapeMesh(Shape shape) {
     return mesh;
 }
 
-MeshData BuildCoarseSphere() {
+MeshData BuildCoarseShape(Shape shape) {
     MeshData mesh;
-    AddSphereRows(mesh, 0.5f, 0, 0, kCoarseRings, kCoarseRings, kCoarseSegments);
+    if (shape == Shape::Sphere) {
+        AddSphereRows(mesh, 0.5f, 0, 0, kCoarseRings, kCoarseRings, kCoarseSegments);
+    } else if (shape == Shape::Cylinder) {
+        AddTube(mesh, 0.5f, -1, 1, kCoarseSegments);
+        AddCap(mesh, 0.5f, 1, 1, kCoarseSegments);
+        AddCap(mesh, 0.5f, -1, -1, kCoarseSegments);
+    } else {
+        return BuildShapeMesh(shape);
+    }
     OrientTriangles(mesh);
     return mesh;
 }

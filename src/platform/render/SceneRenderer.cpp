@@ -29,9 +29,9 @@ constexpr int kShadowMapSize = 1024;
 // away shadows are small on screen and fade out towards the square's edge.
 constexpr float kShadowHalfExtent = 18.0f;
 constexpr float kShadowFocusAhead = 12.0f;
-// Spheres whose radius on screen is below this many pixels are drawn coarse: the coarse sphere's outline
-// stays within a third of a pixel of the round one there.
-constexpr float kCoarseSphereRadius = 6.0f;
+// Spheres and cylinders whose radius on screen is below this many pixels are drawn coarse: the coarse
+// shape's outline stays within a fifth of a pixel of the round one there.
+constexpr float kCoarseRadius = 6.0f;
 
 // Light is worked out per vertex, where it is cheap: the track is built of flat faces, on which it is
 // exact, and the runner's round shapes are finely divided. Per pixel remain the shadow and the fog,
@@ -127,8 +127,11 @@ void main() {}
 
 // Each unit shape's mesh fits in this box about its origin (see Meshes.cpp).
 Vec3 HalfExtents(std::size_t kind) {
-    if (kind > static_cast<std::size_t>(Shape::Plane)) return Vec3(0.5f);  // the coarse sphere
-    switch (static_cast<Shape>(kind)) {
+    // The coarse sphere and cylinder have the full ones' sizes.
+    const std::size_t shape = kind == 5 ? static_cast<std::size_t>(Shape::Sphere)
+                              : kind == 6 ? static_cast<std::size_t>(Shape::Cylinder)
+                                          : kind;
+    switch (static_cast<Shape>(shape)) {
         case Shape::Box:
         case Shape::Sphere:
             return Vec3(0.5f);
@@ -240,7 +243,8 @@ void SceneRenderer::Prepare() {
     depthProgram_ = Program(kDepthVertex, kDepthFragment, "shadow depth");
     for (Shape shape : {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Capsule, Shape::Plane})
         batches_.push_back(std::make_unique<ShapeBatch>(BuildShapeMesh(shape)));
-    batches_.push_back(std::make_unique<ShapeBatch>(BuildCoarseSphere()));
+    batches_.push_back(std::make_unique<ShapeBatch>(BuildCoarseShape(Shape::Sphere)));
+    batches_.push_back(std::make_unique<ShapeBatch>(BuildCoarseShape(Shape::Cylinder)));
 
     glBindTexture(GL_TEXTURE_2D, shadowTexture_.Id());
     // 16 bits resolve 2 mm over the light's 140 m of depth, far finer than a texel (3.5 cm), in half the
@@ -350,7 +354,7 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
     KeepInside(opaque_, viewProjection);
     KeepInside(transparent_, viewProjection);
     KeepInside(shadowCasters_, lightViewProjection);
-    UseCoarseSpheres(view, viewportSize.y * 0.5f / std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
+    UseCoarseShapes(view, viewportSize.y * 0.5f / std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
 
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -442,19 +446,19 @@ void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::UseCoarseSpheres(const Mat4& view, float pixelsPerUnitAtUnitDepth) {
-    auto& spheres = opaque_[static_cast<std::size_t>(Shape::Sphere)];
-    auto& coarse = opaque_[kCoarseSphere];
-    std::erase_if(spheres, [&](const Instance& item) {
-        const Vec3 eye = Vec3(view * item.model[3]);
-        const float depth = -eye.z;  // OpenGL's eye looks along -z
-        const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
-                                      glm::length(Vec3(item.model[2]))});
-        if (depth <= 0.5f * scale || 0.5f * scale * pixelsPerUnitAtUnitDepth >= kCoarseSphereRadius * depth)
-            return false;
-        coarse.push_back(item);
-        return true;
-    });
+void SceneRenderer::UseCoarseShapes(const Mat4& view, float pixelsPerUnitAtUnitDepth) {
+    for (auto [shape, coarseKind] : {std::pair{Shape::Sphere, kCoarseSphere}, std::pair{Shape::Cylinder, kCoarseCylinder}}) {
+        auto& coarse = opaque_[coarseKind];
+        std::erase_if(opaque_[static_cast<std::size_t>(shape)], [&](const Instance& item) {
+            const float depth = -Vec3(view * item.model[3]).z;  // OpenGL's eye looks along -z
+            // The round part's radius, and the whole shape's reach from its centre.
+            const float round = 0.5f * std::max(glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[2])));
+            const float reach = std::max(round, (shape == Shape::Sphere ? 0.5f : 1.0f) * glm::length(Vec3(item.model[1])));
+            if (depth <= reach || round * pixelsPerUnitAtUnitDepth >= kCoarseRadius * depth) return false;
+            coarse.push_back(item);
+            return true;
+        });
+    }
 }
 
 void SceneRenderer::DrawShapes(const Program& program, bool transparent) {

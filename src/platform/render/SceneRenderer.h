@@ -65,8 +65,8 @@ private:
     bool ShadowMapCurrent(const Mat4& lightViewProjection) const;
     void DrawShadowMap(const Mat4& lightViewProjection);
     void DrawShapes(const Program& program, bool transparent);
-    // Moves the opaque spheres drawn smaller than a few pixels to the coarse sphere's list.
-    void UseCoarseSpheres(const Mat4& view, float pixelsPerUnitAtUnitDepth);
+    // Moves the opaque spheres and cylinders drawn smaller than a few pixels to the coarse ones' lists.
+    void UseCoarseShapes(const Mat4& view, float pixelsPerUnitAtUnitDepth);
     void DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorld);
 
     TextCache& text_;
@@ -75,9 +75,10 @@ private:
     Materials materials_;
     Program shapeProgram_;
     Program depthProgram_;
-    // One per Shape, and last the coarse sphere for spheres a few pixels across.
-    static constexpr std::size_t kKinds = 6;
+    // One per Shape, and last the coarse sphere and cylinder for those a few pixels across.
+    static constexpr std::size_t kKinds = 7;
     static constexpr std::size_t kCoarseSphere = 5;
+    static constexpr std::size_t kCoarseCylinder = 6;
     std::vector<std::unique_ptr<ShapeBatch>> batches_;
     std::array<std::vector<Instance>, kKinds> opaque_;
     std::array<std::vector<Instance>, kKinds> transparent_;
