@@ -447,8 +447,10 @@ void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection) {
 }
 
 void SceneRenderer::UseCoarseShapes(const Mat4& view, float pixelsPerUnitAtUnitDepth) {
-    for (auto [shape, coarseKind] : {std::pair{Shape::Sphere, kCoarseSphere}, std::pair{Shape::Cylinder, kCoarseCylinder}}) {
-        auto& coarse = opaque_[coarseKind];
+    for (const auto& entry : {std::pair{Shape::Sphere, kCoarseSphere}, std::pair{Shape::Cylinder, kCoarseCylinder}}) {
+        // Plain names, not a structured binding: the browser build's compiler cannot capture one.
+        const auto shape = entry.first;
+        auto& coarse = opaque_[entry.second];
         std::erase_if(opaque_[static_cast<std::size_t>(shape)], [&](const Instance& item) {
             const float depth = -Vec3(view * item.model[3]).z;  // OpenGL's eye looks along -z
             // The round part's radius, and the whole shape's reach from its centre.
