@@ -22,6 +22,11 @@
 namespace {
 
 constexpr int kFrames = 3;
+// Past the object limit a scene is refused while it is read. Below it, a scene of several whole stages
+// runs the same code as one stage, only for longer, and the coverage counters that grow with the object
+// count would pull the corpus towards ever larger scenes; so a scene larger than the largest stage
+// (about 1,150 objects) is read and checked but not built.
+constexpr std::size_t kBuiltObjects = 1200;
 
 }  // namespace
 
@@ -39,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 // Placements of the game's own templates; whole stages only in more copies than one scene may hold
 // (eleven of the largest pass the object limit), as a few of them running for three frames would
-// take most of the fuzzing time.
+// take most of the fuzzing time. A single stage comes from the seeds (fuzz/seeds/scene).
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
                                                unsigned seed) {
     return fuzzshape::Mutate(data, size, maxSize, seed,
@@ -51,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto document = platform::Resources::ParseJson("Scenes/Fuzz", std::string(text));
     if (!document) return 0;
     const auto parsed = platform::Template::Parse("Scenes/Fuzz", *document);
-    if (!parsed) return 0;
+    if (!parsed || parsed->objectCount > kBuiltObjects) return 0;
 
     platform::PhysicsWorld physics;
     platform::TweenSystem tweens;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <new>
+#include <vector>
 
 #include "platform/core/MemoryPoisoning.h"
 
@@ -17,11 +18,14 @@ struct Pool {
     std::array<FreePiece*, ObjectMemory::kClassCount> freePieces{};
     std::byte* block = nullptr;
     std::size_t blockUsed = ObjectMemory::kBlockBytes;
+    // Every block from its start, so a leak checker sees them held (the free pieces point into their middles).
+    std::vector<std::byte*> blocks;
 
     void* Cut(std::size_t bytes) {
         if (blockUsed + bytes > ObjectMemory::kBlockBytes) {
             // Blocks are never handed back: the objects cut from them may live until the process ends.
             block = static_cast<std::byte*>(::operator new(ObjectMemory::kBlockBytes));
+            blocks.push_back(block);
             PoisonMemory(block, ObjectMemory::kBlockBytes);
             blockUsed = 0;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectMemory.h"
@@ -14,6 +15,7 @@
 #endif
 #ifdef OBJECT_MEMORY_TEST_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 using platform::GameObject;
@@ -53,4 +55,18 @@ TEST(ObjectMemory, SizesAreKeptApartAndLargeOnesGoToTheHeap) {
     EXPECT_EQ(ObjectMemory::FreeCount(large), 0u);
     ObjectMemory::Give(heap, large);
     EXPECT_EQ(ObjectMemory::FreeCount(large), 0u);
+}
+
+TEST(ObjectMemory, BlocksTheObjectsWereCutFromStayHeldWhenTheyAreGivenBack) {
+    // Enough pieces of one class to need several blocks, all given back: the blocks are kept, not lost.
+    constexpr std::size_t kSize = 96;
+    std::vector<void*> pieces;
+    for (std::size_t i = 0; i < 3 * ObjectMemory::kBlockBytes / kSize; ++i) pieces.push_back(ObjectMemory::Take(kSize));
+    for (void* piece : pieces) ObjectMemory::Give(piece, kSize);
+    EXPECT_GE(ObjectMemory::FreeCount(kSize), pieces.size());
+#ifdef OBJECT_MEMORY_TEST_ASAN
+    // Run with leak detection on (its own test in the sanitizer build), a block known only through the
+    // free pieces inside it is reported as leaked and stops a fuzz run.
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
