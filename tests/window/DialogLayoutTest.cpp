@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ constexpr Vec2 kScreens[] = {{360, 640}, {540, 960}, {1080, 1920}, {1440, 2560}}
 // stays on the screen; the amounts are long ones, and the title shows its first-upgrade hint. The run's
 // screen with the drag hint up is checked the same way.
 TEST(DialogLayout, NoLabelOrButtonCoversAnotherInAnyLanguage) {
-    const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "diskrider_dialog_layout";
+    const TempDir scratch;
+    const std::filesystem::path data = scratch.path() / "diskrider_dialog_layout";
     TextCache cache;
     ASSERT_TRUE(cache.Ready());
     for (const char* language :

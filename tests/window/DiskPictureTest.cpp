@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/render/GlWindow.h"
+#include "support/TempDir.h"
 
 namespace window_test {
 namespace {
@@ -31,8 +32,8 @@ float DiskBlueShare(const Picture& picture, float left, float top, float right, 
 // Mid-run on stage 3 with the arms raised: both stacks show, left and right of the runner.
 TEST(DiskPicture, BothArmsCarryTheirStacksMidRun) {
     if (!platform::render::HasDisplay()) GTEST_SKIP() << "no display";
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "diskrider_disk_picture";
-    std::filesystem::remove_all(dir);
+    const TempDir scratch;
+    const std::filesystem::path dir = scratch.path() / "diskrider_disk_picture";
     std::filesystem::create_directories(dir);
     const std::filesystem::path out = dir / "run.png";
     const std::string script =

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -215,8 +216,8 @@ TEST_F(PointerFromTheWindow, AnAdvertOnScreenTakesThePressesAwayFromTheGame) {
 // The windowed front end hands its own advert to the game through FrontEndHooks::makeAdverts; its
 // events reach the game's subscribers between frames, in the order a real advert sends them.
 TEST(DesktopAdvertInTheGame, IsTheGamesAdvertAndDeliversItsEventsBetweenFrames) {
-    std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "diskrider_front_end_advert";
-    std::filesystem::remove_all(data);
+    const TempDir scratch;
+    std::filesystem::path data = scratch.path() / "diskrider_front_end_advert";
     AppOptions options;
     options.assets = DISKRIDER_ASSET_DIR;
     options.dataDir = data;

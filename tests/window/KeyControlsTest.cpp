@@ -14,6 +14,7 @@
 #include "platform/core/Diagnostics.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -176,8 +177,8 @@ TEST_F(Controls, F11AsksForFullScreenAndClosingTheWindowQuits) {
 // The real game: a key press on the title screen starts the run, as a tap does, and the arrow keys
 // then turn the runner's arms.
 TEST(KeysInTheGame, SpaceStartsTheRunAndTheArrowsTurnTheArms) {
-    std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "diskrider_keys_in_the_game";
-    std::filesystem::remove_all(data);
+    const TempDir scratch;
+    std::filesystem::path data = scratch.path() / "diskrider_keys_in_the_game";
     AppOptions options;
     options.headless = true;
     options.assets = DISKRIDER_ASSET_DIR;
@@ -239,8 +240,8 @@ TEST(KeysInTheGame, SpaceStartsTheRunAndTheArrowsTurnTheArms) {
 // The real game through the window's keys: on the result dialog Enter pays the plain collect and the
 // video button is never pressed; Escape before it pauses and presses nothing.
 TEST(KeysInTheGame, EnterOnTheResultPaysThePlainCollectAndShowsNoAdvert) {
-    std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "diskrider_keys_on_the_result";
-    std::filesystem::remove_all(data);
+    const TempDir scratch;
+    std::filesystem::path data = scratch.path() / "diskrider_keys_on_the_result";
     AppOptions options;
     options.headless = true;
     options.assets = DISKRIDER_ASSET_DIR;

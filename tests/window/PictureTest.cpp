@@ -18,6 +18,7 @@
 #include "platform/render/TextCache.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
+#include "support/TempDir.h"
 
 namespace window_test {
 namespace {
@@ -192,9 +193,9 @@ TEST(MainScenePicture, ScreenshotShowsSkyFloorAndTopDialog) {
     std::filesystem::path assets = DISKRIDER_ASSET_DIR;
     if (!std::filesystem::exists(assets / "Scenes" / "MainScene.json"))
         GTEST_SKIP() << "no MainScene in " << assets;
-    std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "diskrider_main.png";
-    std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "diskrider_window_data";
-    std::filesystem::remove_all(data);
+    const TempDir scratch;
+    std::filesystem::path out = scratch.path() / "diskrider_main.png";
+    std::filesystem::path data = scratch.path() / "diskrider_window_data";
     std::string command = std::string("\"") + DISKRIDER_EXE + "\" --screenshot \"" + out.string() +
                           "\" --frames 30 --language Japanese --data-dir \"" + data.string() +
                           "\" > /dev/null";

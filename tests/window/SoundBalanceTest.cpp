@@ -19,6 +19,7 @@
 #include "platform/audio/MixerSpeaker.h"
 #include "platform/device/Device.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -130,8 +131,8 @@ TEST(SoundBalance, EffectsInARunSitAtMostSixDecibelsAboveTheMusic) {
     ASSERT_GT(music, 0);
 
     constexpr int kGameFrames = 700;
-    const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "diskrider_sound_balance";
-    std::filesystem::remove_all(data);
+    const TempDir scratch;
+    const std::filesystem::path data = scratch.path() / "diskrider_sound_balance";
     AppOptions options;
     options.headless = true;
     options.assets = DISKRIDER_ASSET_DIR;

@@ -9,6 +9,7 @@
 #include "platform/render/GlWindow.h"
 #include "platform/render/LineBreaks.h"
 #include "platform/render/TextCache.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ TEST(TextFitting, WordsStayWholeAndATextThatDoesNotFitShrinks) {
 TEST(FontFallback, AMissingLatinFaceStillDrawsLatinText) {
     const fs::path stand_in = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
     if (!fs::exists(stand_in)) GTEST_SKIP() << stand_in << " is not installed (fonts-nanum)";
-    const fs::path folder = fs::path(::testing::TempDir()) / "diskrider_font_fixture";
-    fs::remove_all(folder);
+    const TempDir scratch;
+    const fs::path folder = scratch.path() / "diskrider_font_fixture";
     fs::create_directories(folder);
     fs::copy_file(stand_in, folder / "StandIn.ttf");
 

@@ -101,24 +101,7 @@ private:
 Bytes Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations, std::size_t length) {
     if (iterations <= 0) throw std::runtime_error("PBKDF2 key derivation failed");
     const HmacSha1 mac(password);
-    Bytes output;
-    output.reserve(length);
-    for (std::uint32_t blockIndex = 1; output.size() < length; ++blockIndex) {
-        const std::array<std::uint8_t, 4> counter = {
-            static_cast<std::uint8_t>(blockIndex >> 24), static_cast<std::uint8_t>(blockIndex >> 16),
-            static_cast<std::uint8_t>(blockIndex >> 8), static_cast<std::uint8_t>(blockIndex)};
-        Digest round = mac.Sign(AsBytes(salt), counter);
-        Digest block = round;
-        for (int i = 1; i < iterations; ++i) {
-            round = mac.Sign(round);
-            for (std::size_t j = 0; j < block.size(); ++j) block[j] ^= round[j];
-        }
-        const std::size_t take = std::min(block.size(), length - output.size());
-        output.insert(output.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(take));
-        mbedtls_platform_zeroize(round.data(), round.size());
-        mbedtls_platform_zeroize(block.data(), block.size());
-    }
-    return output;
+    return format::Pbkdf2(mac, salt, iterations, length, [](void* data, std::size_t size) { mbedtls_platform_zeroize(data, size); });
 }
 
 Aes256Cbc::Aes256Cbc(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv) {
