@@ -22,11 +22,12 @@
 namespace {
 
 constexpr int kFrames = 3;
-// Past the object limit a scene is refused while it is read. Below it, a scene of several whole stages
-// runs the same code as one stage, only for longer, and the coverage counters that grow with the object
-// count would pull the corpus towards ever larger scenes; so a scene larger than the largest stage
-// (about 1,150 objects) is read and checked but not built.
-constexpr std::size_t kBuiltObjects = 1200;
+// Past the object limit a scene is refused while it is read. Below it, a scene of many objects runs the
+// same code as a small one, only for longer (about 40 microseconds an object under the sanitizers), and
+// the coverage counters that grow with the object count pull the corpus towards ever larger scenes; so a
+// scene larger than the first stage (630 objects) is read and checked but not built. Every template the
+// stages place comes in the seeds on its own (fuzz/seeds/scene).
+constexpr std::size_t kBuiltObjects = 700;
 
 }  // namespace
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 // Placements of the game's own templates; whole stages only in more copies than one scene may hold
 // (eleven of the largest pass the object limit), as a few of them running for three frames would
-// take most of the fuzzing time. A single stage comes from the seeds (fuzz/seeds/scene).
+// take most of the fuzzing time.
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
                                                unsigned seed) {
     return fuzzshape::Mutate(data, size, maxSize, seed,
