@@ -7,7 +7,7 @@
 //   (defaults: 1200 frames, the best of 5 repeats; with K > 0, the allocations of the first game in those
 //   frames are gathered by call stack, and the K most frequent stacks printed; --counters prints what
 //   the game's Bullet world and the replay's hold and do per step, side by side)
-// Targets: the whole frame at most 1.3 times Bullet alone, 0 allocations in those frames, 20 MB peak.
+// Targets: the whole frame at most 1.2 times the lean replay, 0 allocations in those frames, 20 MB peak.
 #include <btBulletDynamicsCommon.h>
 #include <cxxabi.h>
 #include <execinfo.h>

@@ -1,7 +1,8 @@
 // The reload of the main scene that starts every run after the first (the result dialog's collect
 // button loads it at the end of the frame; its components start in the next), timed one reload at a
 // time so the median and the 99th percentile can be read, with the store on disk as the game has it
-// and, beside it, in memory. Also counts the heap allocations of one reload.
+// and, beside it, in memory. Also counts the heap allocations and the store's disk transactions of one
+// reload.
 //   bench_reload [--reloads N] [--trace-allocations K]   (default 400, after 20 unmeasured ones; with K,
 //   the allocations of one reload with the store on disk are gathered by call stack and the K most
 //   frequent stacks printed)
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@
 
 #include "diskrider/GameApp.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 
 #include "AllocationCounter.h"
 #include "AllocationSampler.h"
@@ -32,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 struct Figures {
     double median = 0, p90 = 0, p99 = 0, worst = 0;
     double allocations = 0;  // per reload
+    double commits = 0;      // transactions the store wrote, per reload
 };
 
 Figures Measure(bool onDisk, int reloads, int trace = 0) {
@@ -66,6 +70,7 @@ Figures Measure(bool onDisk, int reloads, int trace = 0) {
     }
     std::vector<double> times;
     const std::size_t before = allocations;
+    const std::uint64_t commitsBefore = platform::Device::Prefs().CommitCount();
     for (int i = 0; i < reloads; ++i) {
         const auto start = Clock::now();
         reload();
@@ -73,6 +78,7 @@ Figures Measure(bool onDisk, int reloads, int trace = 0) {
     }
     Figures figures;
     figures.allocations = static_cast<double>(allocations - before) / reloads;
+    figures.commits = static_cast<double>(platform::Device::Prefs().CommitCount() - commitsBefore) / reloads;
     std::sort(times.begin(), times.end());
     figures.median = times[times.size() / 2];
     figures.p90 = times[times.size() * 90 / 100];
@@ -104,9 +110,10 @@ int main(int argc, char** argv) {
     }
     std::printf("main scene reload (load at the end of a frame, then two frames), %d reloads, best of 3 rounds:\n",
                 reloads);
-    std::printf("  %-16s median %6.3f ms  p90 %6.3f ms  p99 %6.3f ms  worst %6.3f ms  %8.0f allocations\n",
-                "store on disk", disk.median, disk.p90, disk.p99, disk.worst, disk.allocations);
-    std::printf("  %-16s median %6.3f ms  p90 %6.3f ms  p99 %6.3f ms  worst %6.3f ms  %8.0f allocations\n",
+    std::printf("  %-16s median %6.3f ms  p90 %6.3f ms  p99 %6.3f ms  worst %6.3f ms  %6.0f allocations  %4.1f "
+                "store commits\n",
+                "store on disk", disk.median, disk.p90, disk.p99, disk.worst, disk.allocations, disk.commits);
+    std::printf("  %-16s median %6.3f ms  p90 %6.3f ms  p99 %6.3f ms  worst %6.3f ms  %6.0f allocations\n",
                 "store in memory", memory.median, memory.p90, memory.p99, memory.worst, memory.allocations);
     std::printf("  disk / memory: median %.2f, p99 %.2f (targets on disk: median at most 0.4 ms, p99 at most 1 ms)\n",
                 disk.median / memory.median, disk.p99 / memory.p99);

@@ -166,6 +166,9 @@ struct EncipheredEntry {
     std::uint64_t revision = 0;
     State state = State::Missing;
     std::string text;  // the deciphered text, or why it could not be deciphered
+    // The last text saved under the key and its cipher: the game saves the same texts again and again.
+    bool cipherKept = false;
+    std::string keptText, keptCipher;
 };
 
 class EncipheredEntries {
@@ -188,6 +191,18 @@ public:
             entry.state = EncipheredEntry::State::Unreadable;
         }
         return entry;
+    }
+    // The key enciphered, as the store knows its entry.
+    const std::string& StoredKey(std::string_view key) { return Known(key).storedKey; }
+    // A text enciphered for the entry of this key.
+    const std::string& Cipher(std::string_view key, std::string_view text) {
+        EncipheredEntry& entry = Known(key);
+        if (!entry.cipherKept || entry.keptText != text) {
+            entry.keptCipher = EncryptedPrefs::Enc::EncryptString(text);
+            entry.keptText = text;
+            entry.cipherKept = true;
+        }
+        return entry.keptCipher;
     }
     // The cipher changes with the settings: every stored key read so far is stale.
     void Clear() { entries_.clear(); }
@@ -287,7 +302,8 @@ std::string EncryptedPrefs::FloatText(float value) {
 EncryptedPrefs::Transaction::Transaction() : batch_(Store()) {}
 
 void EncryptedPrefs::SaveString(std::string_view key, std::string_view value) {
-    Store().SetString(Enc::EncryptString(key), Enc::EncryptString(value));
+    EncipheredEntries& entries = Enciphered();
+    Store().SetString(entries.StoredKey(key), entries.Cipher(key, value));
     Store().Save();
     platform::EventLog::Emit("pref_saved", [&] { return platform::Json{{"key", key}, {"value", value}}; });
 }
@@ -378,17 +394,16 @@ bool EncryptedPrefs::LoadBool(std::string_view key, bool defaultValue) {
 }
 
 bool EncryptedPrefs::HasKey(std::string_view key) {
-    return Store().HasKey(Enc::EncryptString(key));
+    return Store().HasKey(Enciphered().StoredKey(key));
 }
 
 void EncryptedPrefs::DeleteKey(std::string_view key) {
-    Store().DeleteKey(Enc::EncryptString(key));
+    Store().DeleteKey(Enciphered().StoredKey(key));
     Store().Save();
 }
 
 bool EncryptedPrefs::IsEntryReadable(std::string_view key) {
-    std::string stored = Store().GetString(Enc::EncryptString(key), "");
-    return stored.empty() || Enc::DecryptString(stored).has_value();
+    return Enciphered().Read(key).state != EncipheredEntry::State::Unreadable;
 }
 
 platform::Json EncryptedPrefs::KnownEntries() {

@@ -14,11 +14,14 @@
 
 namespace Kelvra::UI {
 
-namespace {
-Controller::PlayerController* Runner() {
-    return platform::FindObjectOfType<Controller::PlayerController>();
+const Controller::PlayerController* DragHint::Runner() {
+    // The scene has one runner; it is searched for again only once the one found is gone or switched off.
+    const Controller::PlayerController* known = runner_.Get();
+    if (known && known->gameObject().ActiveInHierarchy() && !known->IsBeingDestroyed()) return known;
+    Controller::PlayerController* found = platform::FindObjectOfType<Controller::PlayerController>();
+    runner_ = platform::Handle<Controller::PlayerController>(found);
+    return found;
 }
-}  // namespace
 
 bool DragHint::Wanted() {
     return !EncryptedPrefs::LoadBool(Util::Constants::KEY::DRAG_HINT_DONE, false);
@@ -49,19 +52,20 @@ void DragHint::Hide(const char* reason) {
 
 void DragHint::OnFrame() {
     const bool running = AppUtil::IS_PLAYING && !AppUtil::IS_GAMEOVER;
-    Controller::PlayerController* runner = Runner();
     if (!running) {
         if (Shown()) Hide("run_ended");
         runSeen_ = false;
         return;
     }
+    // The runner is looked for only while the hint has a use for it.
     if (!runSeen_) {
         runSeen_ = true;
+        const Controller::PlayerController* runner = Runner();
         armMovesAtStart_ = runner ? runner->ArmMoveCount() : 0;
         if (Wanted()) Show();
     }
     if (!Shown()) return;
-    if (runner && runner->ArmMoveCount() != armMovesAtStart_) {
+    if (const Controller::PlayerController* runner = Runner(); runner && runner->ArmMoveCount() != armMovesAtStart_) {
         Hide("aimed");
         return;
     }

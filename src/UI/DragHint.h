@@ -6,6 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
+namespace Kelvra::Controller {
+class PlayerController;
+}
+
 namespace Kelvra::UI {
 
 // Teaches the one gesture of a run: from the run's start until the first drag that moves the arms, the
@@ -35,6 +39,7 @@ public:
     static bool Wanted();
 
 private:
+    const Controller::PlayerController* Runner();
     void Show();
     void Hide(const char* reason);
 
@@ -42,6 +47,7 @@ private:
     std::uint64_t armMovesAtStart_ = 0;
     float handStartY_ = 0;
     double shownAt_ = 0;
+    platform::Handle<Controller::PlayerController> runner_;
 };
 
 }  // namespace Kelvra::UI

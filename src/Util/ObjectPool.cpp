@@ -33,9 +33,7 @@ void ObjectPool::CreatePool(const platform::TemplateRef& obj, std::int32_t maxCo
 
 platform::GameObject* ObjectPool::CreateNewObject() {
     if (!template_) return nullptr;
-    platform::GameObject* copy = platform::Instantiate(*template_);
-    if (copy) copy->SetName(template_->root.name + std::to_string(_poolObjList.size() + 1));
-    return copy;
+    return platform::Instantiate(*template_, nullptr, template_->root.name + std::to_string(_poolObjList.size() + 1));
 }
 
 platform::GameObject* ObjectPool::GetObject() {

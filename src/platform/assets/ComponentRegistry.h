@@ -1,8 +1,10 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,12 +46,24 @@ template <class M>
 struct FieldCodec;  // Read(json, ctx) -> M and Write(M, ctx) -> json, specialised in FieldCodecs.h
 }
 
+// The context of values that name no object: plain fields are read without a scene.
+class NoObjectsContext final : public BindContext {
+public:
+    GameObject* ResolveObject(std::string_view) const override { return nullptr; }
+    std::optional<std::string> RelativePath(const GameObject&) const override { return std::nullopt; }
+};
+
 struct FieldInfo {
     std::string name;
     // Checks a value without a scene, at load time; throws FieldError.
     std::function<void(const Json&)> validate;
     // Stores a value into a component; references are resolved through the context.
     std::function<void(Component&, const Json&, const BindContext&)> read;
+    // Plain fields only (empty for references): the value read once into the member's own type, when
+    // the file is read (throws FieldError as validate does), and that value stored into a component at
+    // each copy, so copies skip the reading.
+    std::function<std::any(const Json&)> decode;
+    std::function<void(Component&, const std::any&)> assign;
     // The component's current value as JSON, for copying live objects.
     std::function<Json(const Component&, const BindContext&)> write;
     bool isReference = false;  // bound after every object of the copy exists
@@ -87,6 +101,12 @@ public:
         info.write = [member](const Component& c, const BindContext& ctx) {
             return Codec::Write(static_cast<const T&>(c).*member, ctx);
         };
+        if constexpr (!Codec::kIsReference) {
+            info.decode = [](const Json& value) { return std::any(Codec::Read(value, NoObjectsContext())); };
+            info.assign = [member](Component& c, const std::any& value) {
+                static_cast<T&>(c).*member = *std::any_cast<M>(&value);
+            };
+        }
         type_->fields.push_back(std::move(info));
         return *this;
     }
@@ -105,6 +125,12 @@ public:
         info.write = [get](const Component& c, const BindContext& ctx) {
             return Codec::Write(get(static_cast<const T&>(c)), ctx);
         };
+        if constexpr (!Codec::kIsReference) {
+            info.decode = [](const Json& value) { return std::any(Codec::Read(value, NoObjectsContext())); };
+            info.assign = [set](Component& c, const std::any& value) {
+                set(static_cast<T&>(c), *std::any_cast<M>(&value));
+            };
+        }
         type_->fields.push_back(std::move(info));
         return *this;
     }
@@ -125,6 +151,10 @@ public:
         info.validate = [find](const Json& value) { (void)find(value); };
         info.read = [member, find](Component& c, const Json& value, const BindContext&) {
             static_cast<T&>(c).*member = find(value);
+        };
+        info.decode = [find](const Json& value) { return std::any(find(value)); };
+        info.assign = [member](Component& c, const std::any& value) {
+            static_cast<T&>(c).*member = *std::any_cast<E>(&value);
         };
         info.write = [member, names](const Component& c, const BindContext&) -> Json {
             for (auto& [text, item] : names)

@@ -140,13 +140,14 @@ struct FieldCodec<Handle<T>> {
             auto target = Handle<Object>::FromRaw(value.at("slot").get<std::uint32_t>(), value.at("gen").get<std::uint32_t>());
             return Handle<T>(dynamic_cast<T*>(target.Get()));
         }
-        GameObject* object = ctx.ResolveObject(value.get<std::string>());
-        if (!object) throw FieldError("no object at '" + value.get<std::string>() + "'");
+        const std::string& path = value.get_ref<const std::string&>();
+        GameObject* object = ctx.ResolveObject(path);
+        if (!object) throw FieldError("no object at '" + path + "'");
         if constexpr (std::is_same_v<T, GameObject>) {
             return Handle<GameObject>(object);
         } else {
             T* component = object->GetComponent<T>();
-            if (!component) throw FieldError("'" + value.get<std::string>() + "' has no component of the field's type");
+            if (!component) throw FieldError("'" + path + "' has no component of the field's type");
             return Handle<T>(component);
         }
     }

@@ -250,14 +250,17 @@ GameObject* Instantiate(std::string_view templatePath, GameObject* parent) {
 }
 
 GameObject* Instantiate(const Template& source, GameObject* parent) {
+    return Instantiate(source, parent, BaseName(source.path) + "(Clone)");
+}
+
+GameObject* Instantiate(const Template& source, GameObject* parent, std::string name) {
     if (source.isScene) {
         Log::Error("{}: a scene cannot be instantiated as an object", source.path);
         return nullptr;
     }
-    auto trees = TemplateBuilder::Build(source);
-    if (trees.empty()) return nullptr;
-    trees.front()->SetName(BaseName(source.path) + "(Clone)");
-    Handle<GameObject> made(Engine::Current().Adopt(std::move(trees.front()), parent));
+    auto tree = TemplateBuilder::BuildObject(source);
+    tree->SetName(std::move(name));
+    Handle<GameObject> made(Engine::Current().Adopt(std::move(tree), parent));
     return made.Get();
 }
 
@@ -265,10 +268,9 @@ GameObject* Instantiate(GameObject& original, GameObject* parent) {
     Template copy;
     copy.path = original.Name();
     copy.root = TemplateBuilder::Describe(original);
-    auto trees = TemplateBuilder::Build(copy);
-    if (trees.empty()) return nullptr;
-    trees.front()->SetName(original.Name() + "(Clone)");
-    Handle<GameObject> made(Engine::Current().Adopt(std::move(trees.front()), parent));
+    auto tree = TemplateBuilder::BuildObject(copy);
+    tree->SetName(original.Name() + "(Clone)");
+    Handle<GameObject> made(Engine::Current().Adopt(std::move(tree), parent));
     return made.Get();
 }
 

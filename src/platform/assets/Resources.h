@@ -54,6 +54,9 @@ public:
 // template with "(Clone)". Returns nullptr when the template is missing or broken.
 GameObject* Instantiate(std::string_view templatePath, GameObject* parent = nullptr);
 GameObject* Instantiate(const Template& source, GameObject* parent = nullptr);
+// The same with the copy's root named `name` from the start (its creation hooks see that name), for a
+// pool that numbers its copies.
+GameObject* Instantiate(const Template& source, GameObject* parent, std::string name);
 // Copies a live object and everything below it, named after it with "(Clone)".
 GameObject* Instantiate(GameObject& original, GameObject* parent = nullptr);
 

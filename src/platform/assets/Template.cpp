@@ -118,12 +118,16 @@ ObjectDesc::ComponentDesc ReadComponent(const Json& entry) {
         }
         const FieldInfo* field = type->FindField(it.key());
         if (!field) throw ParseError(typeName + "." + it.key() + ": unknown field");
+        std::any decoded;
         try {
-            field->validate(it.value());
+            if (field->decode)
+                decoded = field->decode(it.value());
+            else
+                field->validate(it.value());
         } catch (const FieldError& error) {
             throw ParseError(typeName + "." + it.key() + ": " + error.what());
         }
-        desc.fields[it.key()] = it.value();
+        desc.fields.push_back({field, it.value(), std::move(decoded)});
     }
     return desc;
 }
@@ -335,14 +339,21 @@ private:
 
 }  // namespace
 
-std::vector<std::unique_ptr<GameObject>> TemplateBuilder::Build(const Template& source) {
-    std::vector<std::unique_ptr<GameObject>> trees;
-    std::vector<Built> built;
-    std::vector<GameObject*> sceneRoots;
+namespace {
 
-    // First every object and component exists; then plain fields, then references.
-    auto buildTree = [&](const ObjectDesc& desc, GameObject* referenceRoot, bool virtualRoot, auto& self)
-        -> std::unique_ptr<GameObject> {
+// Builds the objects of one template: first every object and component exists; then plain fields,
+// then references.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(const Template& source) : source_(source), built_(TakeSpare()) {}
+    ~TreeBuilder() {
+        built_.clear();
+        Spares().push_back(std::move(built_));
+    }
+    TreeBuilder(const TreeBuilder&) = delete;
+    TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+    std::unique_ptr<GameObject> Tree(const ObjectDesc& desc, GameObject* referenceRoot, bool virtualRoot) {
         auto object = std::make_unique<GameObject>(desc.name);
         GameObject* raw = object.get();
         GameObject* ownRoot = referenceRoot;
@@ -357,55 +368,111 @@ std::vector<std::unique_ptr<GameObject>> TemplateBuilder::Build(const Template& 
         object->transform().SetLocalRotation(desc.rotation);
         object->transform().SetLocalScale(desc.scale);
         // The placed templates' roots, innermost first, then this description itself.
-        std::array<const ObjectDesc*, TemplateLimits::kTemplateDepth + 1> levels{};
-        std::size_t count = 0;
-        for (const ObjectDesc* at = &desc; at && count < levels.size(); at = at->placed ? &at->placed->root : nullptr)
+        // Left unset: only the first count are written and read, and clearing all costs more than the rest.
+        std::array<const ObjectDesc*, TemplateLimits::kTemplateDepth + 1> levels;
+        std::size_t count = 0, components = 0, children = 0;
+        for (const ObjectDesc* at = &desc; at && count < levels.size(); at = at->placed ? &at->placed->root : nullptr) {
             levels[count++] = at;
+            components += at->components.size();
+            children += at->children.size();
+        }
         std::reverse(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(count));
+        // Each list is made once at its full size.
+        TemplateBuilder::Reserve(*raw, components, children);
         std::size_t first = 0;
         for (std::size_t i = 0; i < count; ++i) {
             for (const auto& component : levels[i]->components) {
                 Component& added = object->AddComponent(component.type->create());
                 added.SetEnabled(component.enabled);
             }
-            built.push_back({levels[i], raw, ownRoot, ownVirtual, first});
+            built_.push_back({levels[i], raw, ownRoot, ownVirtual, first});
             first += levels[i]->components.size();
         }
         for (std::size_t i = 0; i < count; ++i)
-            for (const auto& child : levels[i]->children) object->AppendChild(self(child, ownRoot, ownVirtual, self));
+            for (const auto& child : levels[i]->children)
+                TemplateBuilder::Append(*raw, Tree(child, ownRoot, ownVirtual));
         return object;
-    };
-
-    if (source.isScene) {
-        for (const auto& desc : source.root.children) {
-            trees.push_back(buildTree(desc, nullptr, true, buildTree));
-            sceneRoots.push_back(trees.back().get());
-        }
-    } else {
-        trees.push_back(buildTree(source.root, nullptr, false, buildTree));
     }
 
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool references = pass == 1;
-        for (const Built& entry : built) {
-            Context context(entry.referenceRoot, entry.referenceRootIsVirtual ? &sceneRoots : nullptr);
-            const auto& components = entry.object->Components();
-            for (std::size_t i = 0; i < entry.desc->components.size(); ++i) {
-                const auto& componentDesc = entry.desc->components[i];
-                for (auto it = componentDesc.fields.begin(); it != componentDesc.fields.end(); ++it) {
-                    const FieldInfo* field = componentDesc.type->FindField(it.key());
-                    if (!field || field->isReference != references) continue;
-                    try {
-                        field->read(*components[entry.firstComponent + i], it.value(), context);
-                    } catch (const std::exception& error) {
-                        Log::Error("{}: object '{}': {}.{}: {}", source.path, entry.object->Path(),
-                                   componentDesc.type->name, it.key(), error.what());
+    void BindFields(const std::vector<GameObject*>& sceneRoots) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool references = pass == 1;
+            for (const Built& entry : built_) {
+                Context context(entry.referenceRoot, entry.referenceRootIsVirtual ? &sceneRoots : nullptr);
+                const auto& components = entry.object->Components();
+                for (std::size_t i = 0; i < entry.desc->components.size(); ++i) {
+                    const auto& componentDesc = entry.desc->components[i];
+                    for (const auto& field : componentDesc.fields) {
+                        if (field.info->isReference != references) continue;
+                        Component& target = *components[entry.firstComponent + i];
+                        try {
+                            if (field.decoded.has_value())
+                                field.info->assign(target, field.decoded);
+                            else
+                                field.info->read(target, field.value, context);
+                        } catch (const std::exception& error) {
+                            Log::Error("{}: object '{}': {}.{}: {}", source_.path, entry.object->Path(),
+                                       componentDesc.type->name, field.info->name, error.what());
+                        }
                     }
                 }
             }
         }
     }
+
+private:
+    // The lists of builds in progress, kept for the next ones; a build inside a build takes another.
+    static std::vector<std::vector<Built>>& Spares() {
+        static std::vector<std::vector<Built>> spares;
+        return spares;
+    }
+    static std::vector<Built> TakeSpare() {
+        auto& spares = Spares();
+        if (spares.empty()) return {};
+        std::vector<Built> list = std::move(spares.back());
+        spares.pop_back();
+        return list;
+    }
+
+    const Template& source_;
+    std::vector<Built> built_;
+};
+
+}  // namespace
+
+void TemplateBuilder::Reserve(GameObject& object, std::size_t components, std::size_t children) {
+    if (components > 0) object.components_.reserve(std::max(components, GameObject::kComponentsReserved));
+    if (children > 0) object.children_.reserve(std::max(children, GameObject::kComponentsReserved));
+}
+
+void TemplateBuilder::Append(GameObject& parent, std::unique_ptr<GameObject> child) {
+    parent.AppendChild(std::move(child));
+}
+
+std::vector<std::unique_ptr<GameObject>> TemplateBuilder::Build(const Template& source) {
+    std::vector<std::unique_ptr<GameObject>> trees;
+    std::vector<GameObject*> sceneRoots;
+    TreeBuilder builder(source);
+    if (source.isScene) {
+        trees.reserve(source.root.children.size());
+        sceneRoots.reserve(source.root.children.size());
+        for (const auto& desc : source.root.children) {
+            trees.push_back(builder.Tree(desc, nullptr, true));
+            sceneRoots.push_back(trees.back().get());
+        }
+    } else {
+        trees.push_back(builder.Tree(source.root, nullptr, false));
+    }
+    builder.BindFields(sceneRoots);
     return trees;
+}
+
+std::unique_ptr<GameObject> TemplateBuilder::BuildObject(const Template& source) {
+    TreeBuilder builder(source);
+    std::unique_ptr<GameObject> tree = builder.Tree(source.root, nullptr, false);
+    static const std::vector<GameObject*> noSceneRoots;
+    builder.BindFields(noSceneRoots);
+    return tree;
 }
 
 namespace {
@@ -447,7 +514,19 @@ ObjectDesc DescribeObject(GameObject& object, const DescribeContext& context) {
         ObjectDesc::ComponentDesc componentDesc;
         componentDesc.type = type;
         componentDesc.enabled = component->Enabled();
-        for (const auto& field : type->fields) componentDesc.fields[field.name] = field.write(*component, context);
+        for (const auto& field : type->fields) {
+            ObjectDesc::ComponentDesc::Field copied{&field, field.write(*component, context), {}};
+            if (field.decode) {
+                try {
+                    copied.decoded = field.decode(copied.value);
+                } catch (const std::exception&) {
+                    // Left to the copy, whose read of the value says what is wrong with it.
+                }
+            }
+            componentDesc.fields.push_back(std::move(copied));
+        }
+        std::sort(componentDesc.fields.begin(), componentDesc.fields.end(),
+                  [](const auto& a, const auto& b) { return a.info->name < b.info->name; });
         desc.components.push_back(std::move(componentDesc));
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)

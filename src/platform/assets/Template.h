@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,9 +17,15 @@ class Template;
 // One object of a template as read from its file, already checked against the component registry.
 struct ObjectDesc {
     struct ComponentDesc {
+        // A field of the file with the registry's entry for it, found once when the file is read.
+        struct Field {
+            const FieldInfo* info = nullptr;
+            Json value;
+            std::any decoded;  // a plain field's value in its member's type; empty for references
+        };
         const ComponentType* type = nullptr;
         bool enabled = true;
-        Json fields = Json::object();
+        std::vector<Field> fields;  // in the order of their names
     };
     std::string name;
     std::string tag = "Untagged";
@@ -75,8 +82,14 @@ class TemplateBuilder {
 public:
     // Builds the trees of a template; for a scene, one tree per root object.
     static std::vector<std::unique_ptr<GameObject>> Build(const Template& source);
+    // The one tree of a template that is not a scene.
+    static std::unique_ptr<GameObject> BuildObject(const Template& source);
     // Describes a live object and everything below it, for copying it.
     static ObjectDesc Describe(GameObject& original);
+
+    // The object's own lists, for the build in progress.
+    static void Reserve(GameObject& object, std::size_t components, std::size_t children);
+    static void Append(GameObject& parent, std::unique_ptr<GameObject> child);
 };
 
 }  // namespace platform

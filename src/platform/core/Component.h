@@ -49,13 +49,26 @@ public:
     // the component so that the engine passes it by from then on; an override never calls them.
     virtual void OnFrame() { noFrameHook_ = true; }
     virtual void OnPhysicsStep() { noPhysicsStepHook_ = true; }
-    virtual void OnCollisionBegin(const Collision&) {}
-    virtual void OnCollisionContinue(const Collision&) {}
-    virtual void OnCollisionEnd(const Collision&) {}
-    virtual void OnTriggerBegin(Collider&) {}
-    virtual void OnTriggerContinue(Collider&) {}
-    virtual void OnTriggerEnd(Collider&) {}
+    // The contact hooks' empty defaults mark theirs as silent the same way, so the contacts of every step
+    // pass by the components that do not hear them.
+    virtual void OnCollisionBegin(const Collision&) { silentContactHooks_ |= kCollisionBegin; }
+    virtual void OnCollisionContinue(const Collision&) { silentContactHooks_ |= kCollisionContinue; }
+    virtual void OnCollisionEnd(const Collision&) { silentContactHooks_ |= kCollisionEnd; }
+    virtual void OnTriggerBegin(Collider&) { silentContactHooks_ |= kTriggerBegin; }
+    virtual void OnTriggerContinue(Collider&) { silentContactHooks_ |= kTriggerContinue; }
+    virtual void OnTriggerEnd(Collider&) { silentContactHooks_ |= kTriggerEnd; }
     virtual void OnPause(bool) {}
+
+    enum ContactHook : std::uint8_t {
+        kCollisionBegin = 1,
+        kCollisionContinue = 2,
+        kCollisionEnd = 4,
+        kTriggerBegin = 8,
+        kTriggerContinue = 16,
+        kTriggerEnd = 32,
+    };
+    // True once the hook has been found to be the empty default.
+    bool ContactHookIsSilent(ContactHook hook) const { return (silentContactHooks_ & hook) != 0; }
     virtual void OnDestroyed() {}
 
     // Delayed sequences, started and stopped by name. Starting runs the sequence up to its first wait.
@@ -93,6 +106,7 @@ private:
     bool destroyPending_ = false;
     bool noFrameHook_ = false;
     bool noPhysicsStepHook_ = false;
+    std::uint8_t silentContactHooks_ = 0;
     std::size_t engineIndex_ = SIZE_MAX;
     std::size_t frameHookIndex_ = SIZE_MAX;
     std::size_t physicsStepHookIndex_ = SIZE_MAX;

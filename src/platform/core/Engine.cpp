@@ -197,8 +197,8 @@ void Engine::RemoveModule(EngineModule& module) {
     std::erase(modules_, &module);
 }
 
-void Engine::StructureChanged() {
-    for (EngineModule* module : modules_) module->OnStructureChanged();
+void Engine::StructureChanged(GameObject& object) {
+    for (EngineModule* module : modules_) module->OnStructureChanged(object);
 }
 
 // ---------------------------------------------------------------- objects
@@ -209,27 +209,39 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject& Engine::Adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
-    std::vector<std::unique_ptr<GameObject>> trees;
-    trees.push_back(std::move(tree));
-    return *AdoptAll(std::move(trees), parent).front();
+    GameObject& object = *tree;
+    TakeIn(std::move(tree), parent);
+    Handle<GameObject> handle(object);
+    if (GameObject* alive = handle.Get()) RunCreateTree(*alive);
+    return object;
 }
 
 std::vector<GameObject*> Engine::AdoptAll(std::vector<std::unique_ptr<GameObject>> trees, GameObject* parent) {
     std::vector<GameObject*> adopted;
     std::vector<Handle<GameObject>> handles;
+    adopted.reserve(trees.size());
+    handles.reserve(trees.size());
     for (auto& tree : trees) {
         GameObject& object = *tree;
-        Attach(std::move(tree), parent);
-        std::vector<Handle<GameObject>> objects;
-        CollectTree(object, objects);
-        for (auto& handle : objects) handle->inScene_ = true;
-        object.RefreshActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
+        TakeIn(std::move(tree), parent);
         adopted.push_back(&object);
         handles.emplace_back(object);
     }
     for (auto& handle : handles)
         if (GameObject* object = handle.Get()) RunCreateTree(*object);
     return adopted;
+}
+
+void Engine::TakeIn(std::unique_ptr<GameObject> tree, GameObject* parent) {
+    GameObject& object = *tree;
+    Attach(std::move(tree), parent);
+    MarkInScene(object);
+    object.RefreshActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
+}
+
+void Engine::MarkInScene(GameObject& object) {
+    object.inScene_ = true;
+    for (auto& child : object.children_) MarkInScene(*child);
 }
 
 void Engine::RunCreateTree(GameObject& root) {
@@ -279,7 +291,7 @@ void Engine::ActivationChanged(GameObject& object, bool wasActive) {
         for (auto& handle : objects)
             for (auto& component : handle->components_) scheduler_.StopAllSequences(*component);
     }
-    StructureChanged();
+    StructureChanged(object);
 }
 
 void Engine::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
@@ -289,11 +301,14 @@ void Engine::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
     siblings.push_back(std::move(object));
 }
 
+void Engine::MarkDestroyPending(GameObject& object) {
+    object.destroyPending_ = true;
+    for (auto& child : object.children_) MarkDestroyPending(*child);
+}
+
 void Engine::Destroy(GameObject& object) {
     if (object.destroyPending_) return;
-    std::vector<Handle<GameObject>> objects;
-    CollectTree(object, objects);
-    for (auto& handle : objects) handle->destroyPending_ = true;
+    MarkDestroyPending(object);
     Component::StateChanged();
     pendingObjectDestroys_.emplace_back(object);
 }
@@ -359,8 +374,7 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
 
 void Engine::DestroyNow(GameObject& object) {
     Handle<GameObject> handle(object);
-    std::vector<Handle<GameObject>> objects;
-    CollectTree(object, objects);
+    TreeWalk objects(spareTrees_, object);
     for (auto& h : objects) h->destroyPending_ = true;
     Component::StateChanged();
     RunDestroyedHooks(object);

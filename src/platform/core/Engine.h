@@ -48,7 +48,7 @@ public:
     // Outside a frame, carries out pending destruction now (tests and start-up code).
     void FlushDestroyed();
 
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    const GameObject::ChildList& Roots() const { return roots_; }
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -123,7 +123,7 @@ private:
     // A component that left the frame visits comes back at the end of them.
     void RejoinFrames(Component& component);
     void ActivationChanged(GameObject& object, bool wasActive);
-    void StructureChanged();
+    void StructureChanged(GameObject& object);
 
     template <class F>
     void ForEachLiveComponent(bool startedOnly, F&& visit);
@@ -135,6 +135,10 @@ private:
     void EndOfFrame();
     void RunCreate(Component& component);
     void RunCreateTree(GameObject& object);
+    // Puts a built tree into the scene without running its creation hooks.
+    void TakeIn(std::unique_ptr<GameObject> tree, GameObject* parent);
+    void MarkInScene(GameObject& object);
+    void MarkDestroyPending(GameObject& object);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void ForgetComponent(Component& component);
@@ -142,7 +146,7 @@ private:
     void EndSequencesOf(GameObject& object);
     void CompactComponents();
 
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    GameObject::ChildList roots_;
     std::vector<Component*> components_;  // created ones, in creation order; null where destroyed at once
     // The created ones whose frame or physics-step hook is not known to be the empty default, in
     // creation order, so each frame's visits pass by none of the many without one.

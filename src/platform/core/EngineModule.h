@@ -26,9 +26,9 @@ public:
     virtual void DrawingStep() {}
     // A component came into being (after its OnCreate), or was already there when the module was added.
     virtual void OnComponentCreated(Component& /*component*/) {}
-    // An object was reparented, activated or deactivated. Comings and goings of components are told by
-    // OnComponentCreated and seen by their handles.
-    virtual void OnStructureChanged() {}
+    // An object was reparented, activated or deactivated; only it and the objects below it are concerned.
+    // Comings and goings of components are told by OnComponentCreated and seen by their handles.
+    virtual void OnStructureChanged(GameObject& /*object*/) {}
 
 private:
     friend class Engine;

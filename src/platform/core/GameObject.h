@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Transform.h"
 
 namespace platform {
@@ -17,6 +18,9 @@ class Engine;
 // A scene object: name, tag, active flag, transform, ordered children and ordered components.
 class GameObject final : public Object {
 public:
+    using ComponentList = std::vector<std::unique_ptr<Component>, ObjectAllocator<std::unique_ptr<Component>>>;
+    using ChildList = std::vector<std::unique_ptr<GameObject>, ObjectAllocator<std::unique_ptr<GameObject>>>;
+
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -96,7 +100,7 @@ public:
             if (T* found = at->GetComponent<T>()) return found;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const ComponentList& Components() const { return components_; }
 
     // Runs when the object is destroyed; subscriptions and similar ties end this way.
     void OnDestroyedDo(std::function<void()> action) { disposers_.push_back(std::move(action)); }
@@ -133,8 +137,8 @@ private:
     bool inScene_ = false;  // false while a template copy is being built
     Transform transform_;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ChildList children_;
+    ComponentList components_;
     std::vector<std::function<void()>> disposers_;
 };
 

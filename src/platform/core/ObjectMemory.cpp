@@ -14,8 +14,11 @@ struct FreePiece {
     FreePiece* next;
 };
 
+constexpr std::size_t kAllClasses = ObjectMemory::kClassCount + ObjectMemory::kLargeClassCount;
+constexpr std::size_t kSmallestBytes = ObjectMemory::kClassBytes * ObjectMemory::kClassCount;
+
 struct Pool {
-    std::array<FreePiece*, ObjectMemory::kClassCount> freePieces{};
+    std::array<FreePiece*, kAllClasses> freePieces{};
     std::byte* block = nullptr;
     std::size_t blockUsed = ObjectMemory::kBlockBytes;
     // Every block from its start, so a leak checker sees them held (the free pieces point into their middles).
@@ -41,30 +44,39 @@ Pool& ThePool() {
     return *pool;
 }
 
-// The class of a size, or kClassCount for objects the pool does not keep.
+// The class of a size, or kAllClasses for pieces the pool does not keep.
 std::size_t ClassOf(std::size_t size) {
-    const std::size_t index = size == 0 ? 0 : (size - 1) / ObjectMemory::kClassBytes;
-    return index < ObjectMemory::kClassCount ? index : ObjectMemory::kClassCount;
+    if (size <= kSmallestBytes) return size == 0 ? 0 : (size - 1) / ObjectMemory::kClassBytes;
+    std::size_t index = ObjectMemory::kClassCount;
+    for (std::size_t bytes = kSmallestBytes * 2; bytes < size && index < kAllClasses; bytes *= 2) ++index;
+    return index;
+}
+
+std::size_t BytesOf(std::size_t index) {
+    if (index < ObjectMemory::kClassCount) return (index + 1) * ObjectMemory::kClassBytes;
+    return kSmallestBytes << (index - ObjectMemory::kClassCount + 1);
 }
 
 }  // namespace
 
 void* ObjectMemory::Take(std::size_t size) {
     const std::size_t index = ClassOf(size);
-    if (index == kClassCount) return ::operator new(size);
+    if (index == kAllClasses) return ::operator new(size);
     Pool& pool = ThePool();
     if (FreePiece* piece = pool.freePieces[index]) {
-        UnpoisonMemory(piece, (index + 1) * kClassBytes);
+        UnpoisonMemory(piece, BytesOf(index));
         pool.freePieces[index] = piece->next;
         return piece;
     }
-    return pool.Cut((index + 1) * kClassBytes);
+    // A large piece is too big to cut from a block without wasting most of its end.
+    if (index >= kClassCount) return ::operator new(BytesOf(index));
+    return pool.Cut(BytesOf(index));
 }
 
 void ObjectMemory::Give(void* memory, std::size_t size) noexcept {
     if (!memory) return;
     const std::size_t index = ClassOf(size);
-    if (index == kClassCount) {
+    if (index == kAllClasses) {
         ::operator delete(memory);
         return;
     }
@@ -72,12 +84,12 @@ void ObjectMemory::Give(void* memory, std::size_t size) noexcept {
     auto* piece = static_cast<FreePiece*>(memory);
     piece->next = pool.freePieces[index];
     pool.freePieces[index] = piece;
-    PoisonMemory(memory, (index + 1) * kClassBytes);
+    PoisonMemory(memory, BytesOf(index));
 }
 
 std::size_t ObjectMemory::FreeCount(std::size_t size) {
     const std::size_t index = ClassOf(size);
-    if (index == kClassCount) return 0;
+    if (index == kAllClasses) return 0;
     std::size_t count = 0;
     for (FreePiece* piece = ThePool().freePieces[index]; piece;) {
         UnpoisonMemory(piece, sizeof(FreePiece));

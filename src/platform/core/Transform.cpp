@@ -23,31 +23,31 @@ void Transform::WorldChanged(Change change) {
     // A transform keeps a world value only while its parent keeps the same one, so when none of the
     // values this change touches is kept here, none is kept below either; and as taking a world revision
     // keeps the world matrix, nobody has taken one below since the last notice reached there.
-    const bool keptAny = worldMatrixKept_ || ((change & kTurns) && rotationKept_) || ((change & kScales) && scaleKept_);
+    const bool keptAny = KeepsAny(change);
     worldMatrixKept_ = false;
     if (change & kTurns) rotationKept_ = false;
     if (change & kScales) scaleKept_ = false;
     if (!keptAny) return;
-    for (std::size_t i = 0; i < owner_->ChildCount(); ++i) owner_->Child(i).transform().WorldChanged(change);
+    // A child that keeps none of these values has nothing to drop, and no reader holds its present world
+    // revision (taking one keeps the matrix), so it is passed by: the carried disks' models and effects.
+    const std::size_t children = owner_->ChildCount();
+    for (std::size_t i = 0; i < children; ++i) {
+        Transform& child = owner_->Child(i).transform();
+        if (child.KeepsAny(change)) child.WorldChanged(change);
+    }
 }
 
-Mat4 Transform::LocalMatrix() const {
-    if (!localMatrixKept_) {
-        Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-        m *= glm::mat4_cast(localRotation_);
-        localMatrix_ = glm::scale(m, localScale_);
-        localMatrixKept_ = true;
-    }
-    return localMatrix_;
+void Transform::WorkOutLocalMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    localMatrix_ = glm::scale(m, localScale_);
+    localMatrixKept_ = true;
 }
 
-Mat4 Transform::LocalToWorld() const {
-    if (!worldMatrixKept_) {
-        const Transform* parent = Parent();
-        worldMatrix_ = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
-        worldMatrixKept_ = true;
-    }
-    return worldMatrix_;
+void Transform::WorkOutWorldMatrix() const {
+    const Transform* parent = Parent();
+    worldMatrix_ = parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    worldMatrixKept_ = true;
 }
 
 Vec3 Transform::Position() const {
@@ -60,13 +60,10 @@ void Transform::SetPosition(const Vec3& world) {
     Write(localPosition_, parent ? parent->InverseTransformPoint(world) : world, kMoves);
 }
 
-Quat Transform::Rotation() const {
-    if (!rotationKept_) {
-        const Transform* parent = Parent();
-        rotation_ = parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
-        rotationKept_ = true;
-    }
-    return rotation_;
+void Transform::WorkOutRotation() const {
+    const Transform* parent = Parent();
+    rotation_ = parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+    rotationKept_ = true;
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -74,13 +71,10 @@ void Transform::SetRotation(const Quat& world) {
     Write(localRotation_, glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world), kTurns);
 }
 
-Vec3 Transform::LossyScale() const {
-    if (!scaleKept_) {
-        const Transform* parent = Parent();
-        lossyScale_ = parent ? parent->LossyScale() * localScale_ : localScale_;
-        scaleKept_ = true;
-    }
-    return lossyScale_;
+void Transform::WorkOutLossyScale() const {
+    const Transform* parent = Parent();
+    lossyScale_ = parent ? parent->LossyScale() * localScale_ : localScale_;
+    scaleKept_ = true;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }

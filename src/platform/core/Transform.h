@@ -42,14 +42,27 @@ public:
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
-    Quat Rotation() const;
+    // The kept values are handed out where they are: boxes and effects read them at every step.
+    const Quat& Rotation() const {
+        if (!rotationKept_) WorkOutRotation();
+        return rotation_;
+    }
     void SetRotation(const Quat& world);
     Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
-    Vec3 LossyScale() const;
+    const Vec3& LossyScale() const {
+        if (!scaleKept_) WorkOutLossyScale();
+        return lossyScale_;
+    }
 
-    Mat4 LocalMatrix() const;
-    Mat4 LocalToWorld() const;
+    const Mat4& LocalMatrix() const {
+        if (!localMatrixKept_) WorkOutLocalMatrix();
+        return localMatrix_;
+    }
+    const Mat4& LocalToWorld() const {
+        if (!worldMatrixKept_) WorkOutWorldMatrix();
+        return worldMatrix_;
+    }
     Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -70,9 +83,10 @@ public:
     // The change notice: rises whenever the local pose is written or the object gets another parent, so
     // a reader that kept it knows an unwritten pose without comparing it. Writing the same value counts.
     std::uint32_t Revision() const { return revision_; }
-    // Rises whenever the world pose changes: a new local pose here or above, or a new parent here or
-    // above (writing the same value changes nothing). Taking it works out the world matrix, which the
-    // notice relies on to pass by the transforms below one that nobody has read since its last change.
+    // Differs from every value taken before, once the world pose changed: a new local pose here or above,
+    // or a new parent here or above (writing the same value changes nothing). Taking it works out the
+    // world matrix, which the notice relies on to pass by the transforms nobody has read since their last
+    // change.
     std::uint32_t WorldRevision() const {
         if (!worldMatrixKept_) LocalToWorld();
         return worldRevision_;
@@ -102,6 +116,13 @@ private:
     }
     // The kept world values this change touches, here and below, are no longer current.
     void WorldChanged(Change change);
+    bool KeepsAny(Change change) const {
+        return worldMatrixKept_ || ((change & kTurns) && rotationKept_) || ((change & kScales) && scaleKept_);
+    }
+    void WorkOutLocalMatrix() const;
+    void WorkOutWorldMatrix() const;
+    void WorkOutRotation() const;
+    void WorkOutLossyScale() const;
 
     GameObject* owner_;
     Vec3 localPosition_{0, 0, 0};

@@ -78,6 +78,9 @@ float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
 
 void PreferenceStore::Set(std::string_view key, Value value) {
     auto it = entries_.find(key);
+    // The very same entry again (the game re-saves what it loaded at every scene start) leaves nothing
+    // to write; a change of it still pending holds this value already.
+    if (it != entries_.end() && it->second == value) return;
     if (it == entries_.end())
         it = entries_.emplace(std::string(key), value).first;
     else

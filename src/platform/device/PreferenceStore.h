@@ -13,7 +13,8 @@
 namespace platform {
 
 // The device's key-value preference store: string, integer and float entries under string keys.
-// Changes are kept in memory until Save, which writes them to disk in one transaction.
+// Changes are kept in memory until Save, which writes them to disk in one transaction. Setting an
+// entry to the very value (and kind) it holds is no change: nothing is written for it.
 class PreferenceStore {
 public:
     using Value = std::variant<std::string, std::int32_t, float>;
@@ -84,8 +85,8 @@ public:
     // last as long as the process.
     bool KeepsChangesInMemory() const { return inMemoryOnly_; }
 
-    // Changes whenever the entry under this key is set or deleted, and differs between stores: a reader
-    // that keeps what it read knows the entry is as it read it while this stays the same.
+    // Changes whenever the entry under this key is set to another value or deleted, and differs between
+    // stores: a reader that keeps what it read knows the entry is as it read it while this stays the same.
     std::uint64_t RevisionOf(std::string_view key) const;
 
     std::size_t EntryCount() const { return entries_.size(); }

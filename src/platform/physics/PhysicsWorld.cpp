@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <typeinfo>
+
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/detail/BulletMemory.h"
@@ -22,12 +24,18 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::OnComponentCreated(Component& component) {
-    // Attachment is worked out at the next step.
-    if (auto* collider = dynamic_cast<BoxCollider*>(&component)) impl_->scene.Add(*collider);
-    if (auto* body = dynamic_cast<RigidBody*>(&component)) impl_->scene.Add(*body);
+    // Attachment is worked out at the next step. Both classes are final, so their exact type tells, at a
+    // fraction of a cast's cost for the thousand other components of a stage.
+    const std::type_info& type = typeid(component);
+    if (type == typeid(BoxCollider)) impl_->scene.Add(static_cast<BoxCollider&>(component));
+    if (type == typeid(RigidBody)) impl_->scene.Add(static_cast<RigidBody&>(component));
 }
 
-void PhysicsWorld::OnStructureChanged() { impl_->scene.MarkDirty(); }
+void PhysicsWorld::OnStructureChanged(GameObject& object) {
+    // Only the colliders and bodies at or below the object can change their part or their body: most
+    // switches are of effects and interface, which would otherwise make the next step work out every box.
+    if (physics_detail::BulletScene::HoldsPhysics(object)) impl_->scene.MarkDirty();
+}
 
 std::size_t PhysicsWorld::ContactCount() const { return impl_->contacts.Count(); }
 

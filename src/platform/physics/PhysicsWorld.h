@@ -24,8 +24,8 @@ public:
 
     void PhysicsStep(float dt) override;
     void OnComponentCreated(Component& component) override;
-    // A reparenting or an activation can change which body a collider belongs to.
-    void OnStructureChanged() override;
+    // A reparenting or an activation can change which body a collider belongs to, and whether it takes part.
+    void OnStructureChanged(GameObject& object) override;
 
     // Number of touching pairs after the last step, for diagnostics and benchmarks.
     std::size_t ContactCount() const;

@@ -52,8 +52,10 @@ void ParticleEffect::OnFrame() {
 
 void ParticleEffect::Simulate(float dt) {
     if (!playing_ || !(dt > 0)) return;
-    for (auto& particle : particles_) {
-        particle.velocity.y -= gravity_ * dt;
+    // The pull is worked out once, not read again for each particle (a particle's write could change it).
+    const float pull = gravity_ * dt;
+    for (Particle& particle : particles_) {
+        particle.velocity.y -= pull;
         particle.position += particle.velocity * dt;
         particle.age += dt;
     }

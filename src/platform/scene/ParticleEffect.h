@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/ObjectMemory.h"
 
 namespace platform {
 
@@ -28,7 +29,9 @@ public:
     void Stop();
     bool IsPlaying() const { return playing_; }
 
-    const std::vector<Particle>& Particles() const { return particles_; }
+    // In recycled memory, so the effects of a reloaded stage take the buffers of the ones they replace.
+    using ParticleList = std::vector<Particle, ObjectAllocator<Particle>>;
+    const ParticleList& Particles() const { return particles_; }
     const Color& StartColor() const { return color_; }
     // A material by resource path ("Material/damage_effect_color") whose colour replaces the start colour
     // when drawn; empty for none.
@@ -75,7 +78,7 @@ private:
 
     bool playing_ = false;
     float emitCarry_ = 0;
-    std::vector<Particle> particles_;
+    ParticleList particles_;
     // Its own generator: visual effects must not shift the game's seeded random sequence.
     std::minstd_rand random_{12345};
 };

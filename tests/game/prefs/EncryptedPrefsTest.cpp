@@ -241,6 +241,9 @@ TEST_F(EncryptedPrefsTest, ALoadAfterAnyChangeSeesTheStoreAsItIsNow) {
     EXPECT_EQ(load(), 5);
     Store().SetString(E("POWER_LEVEL"), E("7"));  // written past the loads, as another writer would
     EXPECT_EQ(load(), 7);
+    EncryptedPrefs::SaveInt(KEY::POWER_LEVEL, 5);  // the text saved last time, over the other writer's
+    EXPECT_EQ(load(), 5);
+    EXPECT_EQ(std::get<std::string>(*Store().Find(E("POWER_LEVEL"))), E("5"));
     Store().DeleteKey(E("POWER_LEVEL"));
     EXPECT_EQ(load(), 1);
     EncryptedPrefs::SaveInt(KEY::POWER_LEVEL, 9);

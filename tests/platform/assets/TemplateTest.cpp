@@ -105,12 +105,30 @@ TEST_F(TemplateTest, CopyOfALiveObjectRemapsReferencesInsideIt) {
     assets.Write("Prefabs/Disk.json", kDisk);
     GameObject* disk = Instantiate("Prefabs/Disk");
     ASSERT_NE(disk, nullptr);
+    disk->GetComponent<Wiring>()->text = "changed in play";
     GameObject* copy = Instantiate(*disk);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Name(), "Disk(Clone)(Clone)");
     auto* wiring = copy->GetComponent<Wiring>();
     EXPECT_EQ(wiring->target.Get(), copy->FindChild("Arm/Hand"));
     EXPECT_EQ(wiring->count, 3);
+    EXPECT_EQ(wiring->text, "changed in play") << "a live copy takes the values as they are now";
+}
+
+// The template's values are read once and stored into every copy: what play does to one copy reaches
+// neither the template nor the copies after it.
+TEST_F(TemplateTest, EveryCopyStartsFromTheTemplatesOwnValues) {
+    assets.Write("Prefabs/Disk.json", kDisk);
+    GameObject* first = Instantiate("Prefabs/Disk");
+    ASSERT_NE(first, nullptr);
+    auto* played = first->GetComponent<Wiring>();
+    played->text = "worn";
+    played->count = 99;
+    played->tint.r = 0;
+    auto* fresh = Instantiate("Prefabs/Disk")->GetComponent<Wiring>();
+    EXPECT_EQ(fresh->text, "hi");
+    EXPECT_EQ(fresh->count, 3);
+    EXPECT_FLOAT_EQ(fresh->tint.r, 1.0f);
 }
 
 struct BrokenCase {

@@ -37,7 +37,7 @@ TEST(ObjectMemory, ADestroyedObjectsMemoryServesTheNextOfItsSizeAndIsClosedMeanw
     EXPECT_EQ(ObjectMemory::FreeCount(sizeof(GameObject)), kept);
 }
 
-TEST(ObjectMemory, SizesAreKeptApartAndLargeOnesGoToTheHeap) {
+TEST(ObjectMemory, SizesAreKeptApartAndOnlyThePastTheLargestClassGoToTheHeap) {
     void* small = ObjectMemory::Take(40);
     void* other = ObjectMemory::Take(200);
     const std::size_t smallKept = ObjectMemory::FreeCount(40);
@@ -49,12 +49,38 @@ TEST(ObjectMemory, SizesAreKeptApartAndLargeOnesGoToTheHeap) {
     ObjectMemory::Give(next, 200);
     ObjectMemory::Give(other, 200);
 
-    const std::size_t large = ObjectMemory::kClassBytes * ObjectMemory::kClassCount + 1;
-    void* heap = ObjectMemory::Take(large);
+    // Past 1 KB, one class a doubling: a particle buffer of 1,536 bytes and one of 2 KB share one.
+    const std::size_t overSmall = ObjectMemory::kClassBytes * ObjectMemory::kClassCount + 1;
+    void* buffer = ObjectMemory::Take(1536);
+    const std::size_t bufferKept = ObjectMemory::FreeCount(2048);
+    ObjectMemory::Give(buffer, 1536);
+    EXPECT_EQ(ObjectMemory::FreeCount(overSmall), bufferKept + 1);
+    EXPECT_EQ(ObjectMemory::FreeCount(2049), ObjectMemory::FreeCount(4096)) << "the next class";
+    void* again = ObjectMemory::Take(2048);
+    EXPECT_EQ(again, buffer);
+    static_cast<char*>(again)[2047] = 1;  // the whole class is the piece's
+    ObjectMemory::Give(again, 2048);
+
+    const std::size_t huge = ObjectMemory::kLargestBytes + 1;
+    void* heap = ObjectMemory::Take(huge);
     ASSERT_NE(heap, nullptr);
-    EXPECT_EQ(ObjectMemory::FreeCount(large), 0u);
-    ObjectMemory::Give(heap, large);
-    EXPECT_EQ(ObjectMemory::FreeCount(large), 0u);
+    EXPECT_EQ(ObjectMemory::FreeCount(huge), 0u);
+    ObjectMemory::Give(heap, huge);
+    EXPECT_EQ(ObjectMemory::FreeCount(huge), 0u);
+}
+
+TEST(ObjectMemory, AListOnTheAllocatorGivesItsRoomBackToItsClass) {
+    const void* room = nullptr;
+    {
+        std::vector<int, platform::ObjectAllocator<int>> list;
+        list.reserve(5);
+        list.assign({1, 2, 3, 4, 5});
+        room = list.data();
+        EXPECT_EQ(list.back(), 5);
+    }
+    void* next = ObjectMemory::Take(5 * sizeof(int));
+    EXPECT_EQ(next, room) << "the next piece of that size is the list's";
+    ObjectMemory::Give(next, 5 * sizeof(int));
 }
 
 TEST(ObjectMemory, BlocksTheObjectsWereCutFromStayHeldWhenTheyAreGivenBack) {

@@ -75,6 +75,8 @@ TEST(PreferenceStoreMemory, AnEntrysRevisionMovesOnlyWhenThatEntryChanges) {
         {"delete", [](PreferenceStore& s) { s.DeleteKey("level"); }, true},
         {"delete what is gone", [](PreferenceStore& s) { s.DeleteKey("level"); }, false},
         {"set once more", [](PreferenceStore& s) { s.SetInt("level", 1); }, true},
+        {"the same value", [](PreferenceStore& s) { s.SetInt("level", 1); }, false},
+        {"the same text of another kind", [](PreferenceStore& s) { s.SetString("level", "1"); }, true},
         {"delete all", [](PreferenceStore& s) { s.DeleteAll(); }, true},
     };
     for (const Step& step : steps) {
@@ -128,6 +130,10 @@ TEST_F(PreferenceStoreFile, CountsTheSavesThatWroteChanges) {
     store->SetInt("a", 2);
     store->DeleteKey("a");
     store->SetInt("b", 3);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(store->CommitCount(), 2u);
+    store->SetInt("b", 3);
+    EXPECT_EQ(store->PendingCount(), 0u) << "the very same value again is nothing to write";
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(store->CommitCount(), 2u);
 }

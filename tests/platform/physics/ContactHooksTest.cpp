@@ -70,5 +70,37 @@ TEST(PhysicsContactHooks, OneStepDeliversBeginsThenContinuesThenEnds) {
                                                      "zone: trigger end leaving"}));
 }
 
+// Components that each hear one kind of contact, beside each other on one object.
+class HearsBegins : public platform::Component {
+public:
+    std::vector<std::string>* lines = nullptr;
+    void OnTriggerBegin(Collider& other) override { lines->push_back("begin " + other.gameObject().Name()); }
+};
+class HearsContinues : public platform::Component {
+public:
+    std::vector<std::string>* lines = nullptr;
+    void OnTriggerContinue(Collider& other) override { lines->push_back("continue " + other.gameObject().Name()); }
+};
+
+// A hook left as the empty default is passed by from then on, for that component and that kind of contact
+// alone: its neighbour's hook of that kind and its own of the other kinds are still heard.
+TEST(PhysicsContactHooks, AnEmptyDefaultHookIsPassedByOnlyForItsComponentAndKind) {
+    PhysicsScene scene;
+    GameObject& zone = scene.Object("zone", Vec3(0));
+    scene.Box(zone, Vec3(2), true);
+    scene.Body(zone, true);
+    GameObject& crate = scene.Object("crate", Vec3(0));
+    scene.Box(crate);
+    crate.AddComponent<HearsContinues>().lines = &scene.lines;
+    crate.AddComponent<HearsBegins>().lines = &scene.lines;
+    scene.Steps(3);
+    crate.transform().SetPosition(Vec3(10, 0, 0));
+    scene.Steps(1);
+    crate.transform().SetPosition(Vec3(0));
+    scene.Steps(2);
+    EXPECT_EQ(scene.lines, (std::vector<std::string>{"begin zone", "continue zone", "continue zone", "begin zone",
+                                                     "continue zone"}));
+}
+
 }  // namespace
 }  // namespace physics_test

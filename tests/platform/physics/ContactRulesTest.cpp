@@ -112,6 +112,31 @@ TEST(PhysicsContactRules, DeactivatingATriggerEndsItsContacts) {
                                         "crate: trigger end zone"}));
 }
 
+// Switching an object with no physics of its own reaches the boxes below it, however deep; switching
+// one with none below it leaves the contacts as they are.
+TEST(PhysicsContactRules, SwitchingAnAncestorOfABoxTakesItOutAndBack) {
+    PhysicsScene scene;
+    GameObject& zone = scene.Object("zone", Vec3(0));
+    scene.Box(zone, Vec3(2), true);
+    scene.Body(zone, true);
+    scene.Log(zone);
+    GameObject& shelf = scene.Object("shelf", Vec3(0));
+    GameObject& tray = scene.Object("tray", Vec3(0), &shelf);
+    scene.Box(scene.Object("crate", Vec3(0), &tray));
+    GameObject& lamp = scene.Object("lamp", Vec3(0));
+    scene.Object("bulb", Vec3(0), &lamp);
+    scene.Steps(2);
+    lamp.SetActive(false);
+    scene.Steps(1);
+    shelf.SetActive(false);
+    scene.Steps(1);
+    shelf.SetActive(true);
+    scene.Steps(1);
+    EXPECT_EQ(scene.lines, (std::vector<std::string>{"zone: trigger begin crate", "zone: trigger continue crate",
+                                                     "zone: trigger continue crate", "zone: trigger end crate",
+                                                     "zone: trigger begin crate"}));
+}
+
 TEST(PhysicsContactRules, DisabledComponentsHearNothingButTheirNeighboursDo) {
     PhysicsScene scene;
     GameObject& zone = scene.Object("zone", Vec3(0));

@@ -29,6 +29,15 @@ namespace {
 constexpr std::size_t kPartsReserved = 16;
 constexpr std::uint32_t kNoEntry = UINT32_MAX;
 
+// Bullet's broadphase groups carry the first of the pair rules, at least one side of a body, so the pairs
+// its tree search finds between two objects of no body (a turning coin over a floor) are turned away
+// from what Bullet holds at hand, without reading either object's entry.
+constexpr int kOfNoBody = 1 << 6;
+constexpr int kOfABody = 1 << 7;
+bool GroupsMeet(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    return (a->m_collisionFilterGroup & b->m_collisionFilterMask) && (b->m_collisionFilterGroup & a->m_collisionFilterMask);
+}
+
 // A static box or a trigger: a Bullet object of its own, placed by the scene.
 bool IsStandalone(Role role) { return role == Role::Static || role == Role::Trigger; }
 
@@ -44,7 +53,7 @@ bool TakesPart(const RigidBody* body) {
 // boxes under one parent (the disks of a stack) share the parent's work.
 BoxPose WorldBox(const BoxCollider& collider) {
     const Transform& transform = collider.transform();
-    const Mat4 matrix = transform.LocalToWorld();
+    const Mat4& matrix = transform.LocalToWorld();
     BoxPose pose;
     pose.position = Vec3(matrix * Vec4(collider.Center(), 1.0f));
     pose.rotation = transform.Rotation();
@@ -103,7 +112,7 @@ btVector3 Factors(int constraints, int xBit, int yBit, int zBit) {
 class BulletScene::Filter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        return ShouldCollide(static_cast<const btCollisionObject*>(a->m_clientObject),
+        return GroupsMeet(a, b) && ShouldCollide(static_cast<const btCollisionObject*>(a->m_clientObject),
                              static_cast<const btCollisionObject*>(b->m_clientObject));
     }
 };
@@ -191,6 +200,15 @@ void BulletScene::Add(RigidBody& body) {
     bodies_.push_back(std::move(entry));
     bodyObjects_.reserve(bodies_.size());
     dirty_ = true;
+}
+
+bool BulletScene::HoldsPhysics(const GameObject& object) {
+    for (const auto& component : object.Components())
+        if (dynamic_cast<const BoxCollider*>(component.get()) || dynamic_cast<const RigidBody*>(component.get()))
+            return true;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (HoldsPhysics(object.Child(i))) return true;
+    return false;
 }
 
 BodyEntry* BulletScene::FindBody(GameObject& object) {
@@ -324,8 +342,8 @@ void BulletScene::AddStandalone(ColliderEntry& entry) {
     // Asleep, so the step leaves its bounding box alone; the bodies never sleep, so its pairs with
     // them are still found and solved.
     entry.object->setActivationState(ISLAND_SLEEPING);
-    world_->addCollisionObject(entry.object.get(), btBroadphaseProxy::DefaultFilter,
-                               btBroadphaseProxy::AllFilter);
+    world_->addCollisionObject(entry.object.get(), entry.body ? kOfABody : kOfNoBody,
+                               entry.body ? kOfNoBody | kOfABody : kOfABody);
 }
 
 void BulletScene::RemoveStandalone(ColliderEntry& entry) {
@@ -435,7 +453,7 @@ void BulletScene::RebuildBody(BodyEntry& entry) {
     entry.rigid->setCollisionFlags(entry.rigid->getCollisionFlags() &
                                    ~btCollisionObject::CF_KINEMATIC_OBJECT);
     ApplySettings(entry);
-    world_->addRigidBody(entry.rigid.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_->addRigidBody(entry.rigid.get(), kOfABody, kOfNoBody | kOfABody);
     entry.inWorld = true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectMemory.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/detail/PoseSource.h"
 #include "platform/physics/RigidBody.h"
@@ -38,6 +39,10 @@ struct BoxPose {
 // The fields the pair rules and the contacts read at every step come first, beside the user pointer's
 // target, so they share its cache line.
 struct ColliderEntry {
+    // Recycled like the components they stand for, so a reload takes the memory of the boxes it replaced.
+    static void* operator new(std::size_t size) { return ObjectMemory::Take(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { ObjectMemory::Give(memory, size); }
+
     ObjectInfo info;
     Role role = Role::None;
     bool participating = false;
@@ -61,6 +66,8 @@ struct BodyEntry {
     // Room for the boxes of most bodies, taken when the body is added, so rebuilding it in play takes none.
     static constexpr std::size_t kReservedBoxes = 8;
     BodyEntry() { boxes.reserve(kReservedBoxes); }
+    static void* operator new(std::size_t size) { return ObjectMemory::Take(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { ObjectMemory::Give(memory, size); }
 
     ObjectInfo info;
     bool kinematic = false;
@@ -92,6 +99,8 @@ public:
     void Add(BoxCollider& collider);
     void Add(RigidBody& body);
     void MarkDirty() { dirty_ = true; }
+    // Whether the object or one below it has a collider or a body.
+    static bool HoldsPhysics(const GameObject& object);
 
     // Before the simulation: attachment, shapes, poses of boxes and kinematic bodies, settings, forces.
     void Prepare();

@@ -180,27 +180,43 @@ void ContactTracker::Fire(const Contact& contact, Phase phase) {
     if (!low || !high) return;
     // A contact that ends because a collider is destroyed ends without hooks: the hook could not name it.
     if (phase == Phase::End && (low->IsBeingDestroyed() || high->IsBeingDestroyed())) return;
-    if (!FireSide(*low, contact.lowSide, *high, contact.highSide, contact, phase)) {
+    const Component::ContactHook hook = HookOf(contact.trigger, phase);
+    if (!FireSide(*low, contact.lowSide, *high, contact.highSide, contact, phase, hook)) {
         low = contact.lowSide.collider.Get();
         high = contact.highSide.collider.Get();
         if (!low || !high) return;
     }
-    FireSide(*high, contact.highSide, *low, contact.lowSide, contact, phase);
+    FireSide(*high, contact.highSide, *low, contact.lowSide, contact, phase, hook);
 }
 
-bool ContactTracker::Hears(const Component& component, const Side& self) {
-    // The side's own box and body have no contact hooks, so calling them would do nothing.
+Component::ContactHook ContactTracker::HookOf(bool trigger, Phase phase) {
+    switch (phase) {
+        case Phase::Begin:
+            return trigger ? Component::kTriggerBegin : Component::kCollisionBegin;
+        case Phase::Continue:
+            return trigger ? Component::kTriggerContinue : Component::kCollisionContinue;
+        case Phase::End:
+            break;
+    }
+    return trigger ? Component::kTriggerEnd : Component::kCollisionEnd;
+}
+
+bool ContactTracker::Hears(const Component& component, const Side& self, Component::ContactHook hook) {
+    // A hook known to be the empty default would do nothing; nor would the side's own box and body,
+    // which have no contact hooks.
+    if (component.ContactHookIsSilent(hook)) return false;
     const std::pair slot{component.SlotIndex(), component.SlotGeneration()};
     return slot != self.collider.Raw() && slot != self.body.Raw();
 }
 
-void ContactTracker::AddTargets(const ComponentList& components, std::size_t from, const Side& self) {
+void ContactTracker::AddTargets(const ComponentList& components, std::size_t from, const Side& self,
+                                Component::ContactHook hook) {
     for (std::size_t i = from; i < components.size(); ++i)
-        if (Hears(*components[i], self)) targets_.emplace_back(components[i].get());
+        if (Hears(*components[i], self, hook)) targets_.emplace_back(components[i].get());
 }
 
 bool ContactTracker::FireSide(BoxCollider& selfCollider, const Side& self, BoxCollider& otherCollider,
-                              const Side& other, const Contact& contact, Phase phase) {
+                              const Side& other, const Contact& contact, Phase phase, Component::ContactHook hook) {
     const GameObject* bodyObject = self.bodyObject.Get();
     const ComponentList* lists[] = {&selfCollider.gameObject().Components(),
                                     bodyObject ? &bodyObject->Components() : nullptr};
@@ -210,12 +226,12 @@ bool ContactTracker::FireSide(BoxCollider& selfCollider, const Side& self, BoxCo
         const ComponentList& components = *lists[list];
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component& component = *components[i];
-            if (!Hears(component, self) || !TakesPart(component)) continue;
+            if (!Hears(component, self, hook) || !TakesPart(component)) continue;
             // The hooks may add, remove or destroy anything, so the components after this one are kept as
             // handles before it is called.
             targets_.clear();
-            if (i + 1 < components.size()) AddTargets(components, i + 1, self);
-            if (list == 0 && lists[1]) AddTargets(*lists[1], 0, self);
+            if (i + 1 < components.size()) AddTargets(components, i + 1, self, hook);
+            if (list == 0 && lists[1]) AddTargets(*lists[1], 0, self, hook);
             CallHook(component, otherCollider, contact, phase);
             if (!targets_.empty()) CallTargets(self, other, contact, phase);
             return false;

@@ -59,7 +59,7 @@ private:
         std::size_t count = 0;             // how many of contacts are this step's
         std::vector<std::uint32_t> pairs;  // one contact per touching pair, by pair and kind
     };
-    using ComponentList = std::vector<std::unique_ptr<Component>>;
+    using ComponentList = GameObject::ComponentList;
 
     static bool KeyLess(const Contact& a, const Contact& b) {
         if (a.low != b.low) return a.low < b.low;
@@ -75,10 +75,11 @@ private:
     void Fire(const Contact& contact, Phase phase);
     // Returns true when no hook ran, so the colliders given are still there.
     bool FireSide(BoxCollider& selfCollider, const Side& self, BoxCollider& otherCollider, const Side& other,
-                  const Contact& contact, Phase phase);
-    static bool Hears(const Component& component, const Side& self);
+                  const Contact& contact, Phase phase, Component::ContactHook hook);
+    static Component::ContactHook HookOf(bool trigger, Phase phase);
+    static bool Hears(const Component& component, const Side& self, Component::ContactHook hook);
     static bool TakesPart(const Component& component);
-    void AddTargets(const ComponentList& components, std::size_t from, const Side& self);
+    void AddTargets(const ComponentList& components, std::size_t from, const Side& self, Component::ContactHook hook);
     void CallTargets(const Side& self, const Side& other, const Contact& contact, Phase phase);
     static void CallHook(Component& component, BoxCollider& otherCollider, const Contact& contact,
                          Phase phase);
