@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -84,15 +85,18 @@ TEST(ObjectMemory, AListOnTheAllocatorGivesItsRoomBackToItsClass) {
 }
 
 TEST(ObjectMemory, BlocksTheObjectsWereCutFromStayHeldWhenTheyAreGivenBack) {
-    // Enough pieces of one class to need several blocks, all given back: the blocks are kept, not lost.
-    constexpr std::size_t kSize = 96;
-    std::vector<void*> pieces;
-    for (std::size_t i = 0; i < 3 * ObjectMemory::kBlockBytes / kSize; ++i) pieces.push_back(ObjectMemory::Take(kSize));
-    for (void* piece : pieces) ObjectMemory::Give(piece, kSize);
-    EXPECT_GE(ObjectMemory::FreeCount(kSize), pieces.size());
+    // Pieces cut from blocks (enough to need several) and large pieces taken from the heap one by one,
+    // all given back: the pool still holds every one of them.
+    for (const std::size_t size : {std::size_t{96}, std::size_t{3000}}) {
+        std::vector<void*> pieces;
+        for (std::size_t i = 0; i < std::max<std::size_t>(3 * ObjectMemory::kBlockBytes / size, 40); ++i)
+            pieces.push_back(ObjectMemory::Take(size));
+        for (void* piece : pieces) ObjectMemory::Give(piece, size);
+        EXPECT_GE(ObjectMemory::FreeCount(size), pieces.size()) << size << " bytes";
+    }
 #ifdef OBJECT_MEMORY_TEST_ASAN
-    // Run with leak detection on (its own test in the sanitizer build), a block known only through the
-    // free pieces inside it is reported as leaked and stops a fuzz run.
+    // Run with leak detection on (its own test in the sanitizer build): memory known only through the
+    // links inside closed free pieces is reported as leaked, which stops a fuzz run.
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif
 }
