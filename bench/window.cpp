@@ -2,7 +2,8 @@
 // screenshot mode, so the splash shows, the mixer runs on SDL's dummy audio driver and frames are paced
 // at 60 a second) and --verbose reports at exit when the splash and the title came on screen, the frame
 // times and the peak memory. Beside each figure its peer: the window executable's own --help (the
-// loader's share of the splash time), the frame median, and the headless game's peak memory.
+// loader's share of the splash time), the frame median, and the headless game's peak memory; and where
+// the median run's frame time went (the window's work, the game, the drawing calls, the swap).
 // Run it where a display exists, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_window [--runs N] [--frames F]
 // (defaults: 3 runs of 1800 frames, the median run by title time reported).
@@ -52,6 +53,7 @@ std::string Output(const std::string& command) {
 struct WindowRun {
     bool ok = false;
     double splash = 0, title = 0, p50 = 0, p99 = 0, peak = 0;
+    std::string parts;  // where the frame's time went, as the window reports it
 };
 
 WindowRun PlayOnce(int frames) {
@@ -80,6 +82,8 @@ WindowRun PlayOnce(int frames) {
     run.peak = std::stod(m[3]);
     run.p50 = std::stod(f[1]);
     run.p99 = std::stod(f[2]);
+    static const std::regex partsLine(R"(frame parts over the whole run: ([^\n]*))");
+    if (std::smatch p; std::regex_search(output, p, partsLine)) run.parts = p[1];
     return run;
 }
 
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
                 r.p50, r.p99 / r.p50);
     std::printf("  peak memory      %6.0f MB   headless, same frames    %6.1f MB   ratio %.1f (target 100 MB)\n",
                 r.peak, headless, r.peak / headless);
+    if (!r.parts.empty()) std::printf("  frame parts      %s\n", r.parts.c_str());
     for (const WindowRun& run : all)
         std::printf("    run: splash %.0f ms, title %.0f ms, p50 %.2f ms, p99 %.2f ms, peak %.0f MB\n", run.splash,
                     run.title, run.p50, run.p99, run.peak);

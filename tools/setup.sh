@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libgles-dev libegl-dev
-  libfontconfig-dev libicu-dev python3 dpkg-dev desktop-file-utils appstream
+  libfontconfig-dev libicu-dev libpng-dev python3 dpkg-dev desktop-file-utils appstream
   libglm-dev libbullet-dev libsqlite3-dev libmbedtls-dev libssl-dev openssl
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../../apps/diskrider/window/ProcessStats.h"
+#include "platform/render/Culling.h"
 #include "platform/render/Mipmaps.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ShadowProjection.h"
@@ -126,6 +127,48 @@ TEST(SkyPass, ClipsPolygonsAndColoursByHeight) {
     EXPECT_EQ(SkyColor({0, 0, 0}, top, horizon).r, 1);
     float low = SkyColor({0, 0.1f, 1}, top, horizon).r, high = SkyColor({0, 0.3f, 1}, top, horizon).r;
     EXPECT_GT(low, high);
+}
+
+TEST(Culling, LeavesOutOnlyBoxesWhollyBeyondOnePlaneOfTheView) {
+    using platform::render::FrustumOf;
+    using platform::render::OutsideFrustum;
+    // The game's camera looks along +z: the view mirrors z, as the scene renderer's does.
+    const Mat4 view = platform::render::ViewMatrix(Vec3(0, 2, 0), platform::Quat(1, 0, 0, 0));
+    const Mat4 viewProjection = glm::perspective(glm::radians(60.0f), 9.0f / 16.0f, 0.3f, 100.0f) * view;
+    const auto frustum = FrustumOf(viewProjection);
+    struct Case {
+        const char* what;
+        Mat4 model;
+        bool outside;
+    };
+    const Mat4 none(1);
+    const Case cases[] = {
+        {"in front", glm::translate(none, Vec3(0, 2, 10)), false},
+        {"behind the eye", glm::translate(none, Vec3(0, 2, -5)), true},
+        {"across the near plane", glm::translate(none, Vec3(0, 2, 0.2f)), false},
+        {"beyond the far plane", glm::translate(none, Vec3(0, 2, 102)), true},
+        {"a long box reaching back in", glm::scale(glm::translate(none, Vec3(0, 2, 104)), Vec3(1, 1, 10)), false},
+        {"far to the side", glm::translate(none, Vec3(40, 2, 10)), true},
+        {"turned so its corner reaches the edge",
+         glm::rotate(glm::translate(none, Vec3(3.9f, 2, 10)), glm::radians(45.0f), Vec3(0, 1, 0)), false},
+        {"sheared into view", Mat4(Vec4(1, 0, 0, 0), Vec4(0, 1, 0, 0), Vec4(-40, 0, 1, 0), Vec4(20, 2, 10, 1)), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OutsideFrustum(frustum, c.model, Vec3(0), Vec3(0.5f)), c.outside) << c.what;
+        // Outside means every corner lies beyond one and the same clip plane.
+        bool allBeyondOne = false;
+        for (int axis = 0; axis < 3 && !allBeyondOne; ++axis)
+            for (float side : {-1.0f, 1.0f}) {
+                bool all = true;
+                for (int corner = 0; corner < 8; ++corner) {
+                    Vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+                    Vec4 clip = viewProjection * c.model * Vec4(local, 1);
+                    all = all && side * clip[axis] > clip.w;
+                }
+                allBeyondOne = allBeyondOne || all;
+            }
+        EXPECT_EQ(allBeyondOne, c.outside) << c.what;
+    }
 }
 
 TEST(Mipmaps, HalvesByAveragingAndFoldsAnOddEdgeIn) {

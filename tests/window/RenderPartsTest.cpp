@@ -53,8 +53,11 @@ TEST(WindowPointer, MapsWindowPointsToGamePixelsWithYUp) {
 
 TEST(ShapeMeshes, EveryTriangleFacesOutwards) {
     using platform::Shape;
-    for (Shape shape : {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Capsule, Shape::Plane}) {
-        platform::render::MeshData mesh = platform::render::BuildShapeMesh(shape);
+    for (int kind = 0; kind <= 6; ++kind) {
+        // The five shapes, and last the coarse sphere and cylinder drawn for those a few pixels across.
+        const auto shape = kind == 5 ? Shape::Sphere : kind == 6 ? Shape::Cylinder : static_cast<Shape>(kind);
+        platform::render::MeshData mesh = kind >= 5 ? platform::render::BuildCoarseShape(shape)
+                                                    : platform::render::BuildShapeMesh(shape);
         ASSERT_FALSE(mesh.indices.empty());
         int inward = 0;
         for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
@@ -64,11 +67,13 @@ TEST(ShapeMeshes, EveryTriangleFacesOutwards) {
             platform::Vec3 face = glm::cross(b - a, c - a);
             platform::Vec3 centre = (a + b + c) / 3.0f;
             // Convex shapes centred on the origin; the plane faces up.
-            platform::Vec3 out = shape == Shape::Plane ? platform::Vec3(0, 1, 0) : centre;
+            platform::Vec3 out = kind == 4 ? platform::Vec3(0, 1, 0) : centre;
             if (glm::length(face) > 1e-7f && glm::dot(face, out) <= 0) ++inward;
         }
-        EXPECT_EQ(inward, 0) << static_cast<int>(shape);
+        EXPECT_EQ(inward, 0) << kind;
     }
+    EXPECT_LT(platform::render::BuildCoarseShape(Shape::Sphere).indices.size(),
+              platform::render::BuildShapeMesh(Shape::Sphere).indices.size() / 3);
 }
 
 TEST(ShapeMeshes, HaveTheDocumentedSizes) {
@@ -76,14 +81,19 @@ TEST(ShapeMeshes, HaveTheDocumentedSizes) {
     struct Case {
         Shape shape;
         platform::Vec3 extent;
+        bool coarse = false;
     };
     for (const auto& c : std::vector<Case>{{Shape::Box, {1, 1, 1}},
                                            {Shape::Cylinder, {1, 2, 1}},
                                            {Shape::Sphere, {1, 1, 1}},
                                            {Shape::Capsule, {1, 2, 1}},
-                                           {Shape::Plane, {10, 0, 10}}}) {
+                                           {Shape::Plane, {10, 0, 10}},
+                                           {Shape::Sphere, {1, 1, 1}, true},
+                                           {Shape::Cylinder, {1, 2, 1}, true}}) {
         platform::Vec3 low(1e9f), high(-1e9f);
-        for (auto& v : platform::render::BuildShapeMesh(c.shape).vertices) {
+        const platform::render::MeshData mesh =
+            c.coarse ? platform::render::BuildCoarseShape(c.shape) : platform::render::BuildShapeMesh(c.shape);
+        for (auto& v : mesh.vertices) {
             low = glm::min(low, v.position);
             high = glm::max(high, v.position);
         }

@@ -18,6 +18,7 @@
 #include "../bot/Bot.h"
 #include "DesktopAdverts.h"
 #include "FocusRing.h"
+#include "FrameParts.h"
 #include "FrameStats.h"
 #include "Game/KeyCommand.h"
 #include "PauseOverlay.h"
@@ -214,6 +215,7 @@ int RunWindow(const AppOptions& options) {
     }
 
     FrameStats stats;
+    FrameParts parts;
     // --verbose: the frame times of the last ten seconds, reported and started again.
     FrameStats recent;
     Clock::time_point recentSince = Clock::now();
@@ -290,13 +292,16 @@ int RunWindow(const AppOptions& options) {
         controls.BeforeFrame(engine, renderer.Area(), SecondsSince(start), deltaTime);
         // Advert events reach the game between frames: the frame below queues, its end delivers.
         if (adverts) adverts->Update();
+        const Clock::time_point gameStart = Clock::now();
         app.Frame(deltaTime);
         if (speaker) speaker->Flush();
+        const Clock::time_point swapStart = Clock::now();
 
         bool lastShot = screenshot && frame >= options.frames;
         platform::render::Picture picture;
         if (lastShot) picture = window->Read(renderer.Drawable());
         window->Swap();
+        const Clock::time_point swapEnd = Clock::now();
         startup.Shown(renderer.splash().Finished());
         if (screenshot) glFinish();  // so the measured frame includes the rasterising
         // The first frame, with its shader compiles, is start-up and counted as such; the others are
@@ -311,6 +316,12 @@ int RunWindow(const AppOptions& options) {
             const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
             recent.Add(milliseconds);
             stats.Add(milliseconds);
+            auto ms = [](Clock::time_point from, Clock::time_point to) {
+                return std::chrono::duration<double, std::milli>(to - from).count();
+            };
+            const double drawing = renderer.LastDrawMilliseconds();
+            parts.Add({ms(frameStart, gameStart), std::max(0.0, ms(gameStart, swapStart) - drawing), drawing,
+                       ms(swapStart, swapEnd)});
             if (SecondsSince(recentSince) >= kFrameReportSeconds) {
                 platform::Log::Info("frame times over the last {:.0f} s: median {:.2f} ms, p99 {:.2f} ms ({} frames)",
                                     SecondsSince(recentSince), recent.Percentile(0.5), recent.Percentile(0.99),
@@ -343,6 +354,8 @@ int RunWindow(const AppOptions& options) {
     if (options.verbose && !screenshot && stats.Count() > 0)
         platform::Log::Info("frame times over the whole run: median {:.2f} ms, p99 {:.2f} ms ({} frames)",
                             stats.Percentile(0.5), stats.Percentile(0.99), stats.Count());
+    if (options.verbose && !screenshot && parts.Count() > 0)
+        platform::Log::Info("frame parts over the whole run: {}", parts.Summary());
     if (options.verbose && !screenshot)
         platform::Log::Info("window: {}; peak memory {} MB", startup.Summary(),
                             std::lround(static_cast<double>(PeakResidentBytes().value_or(0)) / 1048576.0));

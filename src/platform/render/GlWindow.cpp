@@ -1,7 +1,11 @@
 #include "platform/render/GlWindow.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
 #include <SDL2/SDL_image.h>
+#else
+#include <png.h>
+#endif
 
 #include <cstdlib>
 
@@ -144,6 +148,7 @@ bool SavePng(const Picture& picture, const std::filesystem::path& file) {
         Log::Error("no picture to write to {}", file.string());
         return false;
     }
+#ifdef __EMSCRIPTEN__
     // The surface only borrows the pixels; IMG_SavePNG copies what it needs.
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba.data()), picture.width,
@@ -161,6 +166,18 @@ bool SavePng(const Picture& picture, const std::filesystem::path& file) {
         return false;
     }
     return true;
+#else
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, file.string().c_str(), 0, picture.rgba.data(), 0, nullptr)) {
+        Log::Error("cannot write {}: {}", file.string(), image.message);
+        return false;
+    }
+    return true;
+#endif
 }
 
 }  // namespace platform::render

@@ -8,6 +8,9 @@ namespace {
 
 constexpr int kSegments = 20;
 constexpr int kRings = 12;
+// Both divisible by four, so the coarse shapes reach their full size along every axis too.
+constexpr int kCoarseSegments = 12;
+constexpr int kCoarseRings = 6;
 
 void AddFace(MeshData& mesh, Vec3 centre, Vec3 u, Vec3 v, Vec3 normal) {
     auto base = static_cast<std::uint16_t>(mesh.vertices.size());
@@ -17,51 +20,52 @@ void AddFace(MeshData& mesh, Vec3 centre, Vec3 u, Vec3 v, Vec3 normal) {
 }
 
 // A latitude band of a sphere of radius r, shifted up or down by yOffset (capsule halves).
-void AddSphereRows(MeshData& mesh, float radius, float yOffset, int firstRing, int lastRing) {
+void AddSphereRows(MeshData& mesh, float radius, float yOffset, int firstRing, int lastRing,
+                   int rings = kRings, int segments = kSegments) {
     auto base = static_cast<std::uint16_t>(mesh.vertices.size());
     for (int ring = firstRing; ring <= lastRing; ++ring) {
-        float theta = std::numbers::pi_v<float> * static_cast<float>(ring) / kRings;
-        for (int segment = 0; segment <= kSegments; ++segment) {
-            float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+        float theta = std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(rings);
+        for (int segment = 0; segment <= segments; ++segment) {
+            float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / static_cast<float>(segments);
             Vec3 normal{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
             mesh.vertices.push_back({normal * radius + Vec3(0, yOffset, 0), normal});
         }
     }
     int rows = lastRing - firstRing;
     for (int row = 0; row < rows; ++row) {
-        for (int segment = 0; segment < kSegments; ++segment) {
-            int a = base + row * (kSegments + 1) + segment;
-            int b = a + kSegments + 1;
+        for (int segment = 0; segment < segments; ++segment) {
+            int a = base + row * (segments + 1) + segment;
+            int b = a + segments + 1;
             for (int i : {a, b, a + 1, a + 1, b, b + 1})
                 mesh.indices.push_back(static_cast<std::uint16_t>(i));
         }
     }
 }
 
-void AddTube(MeshData& mesh, float radius, float bottom, float top) {
+void AddTube(MeshData& mesh, float radius, float bottom, float top, int segments = kSegments) {
     auto base = static_cast<std::uint16_t>(mesh.vertices.size());
-    for (int segment = 0; segment <= kSegments; ++segment) {
-        float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+    for (int segment = 0; segment <= segments; ++segment) {
+        float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / static_cast<float>(segments);
         Vec3 normal{std::cos(phi), 0, std::sin(phi)};
         mesh.vertices.push_back({normal * radius + Vec3(0, top, 0), normal});
         mesh.vertices.push_back({normal * radius + Vec3(0, bottom, 0), normal});
     }
-    for (int segment = 0; segment < kSegments; ++segment) {
+    for (int segment = 0; segment < segments; ++segment) {
         int a = base + segment * 2;
         for (int i : {a, a + 1, a + 2, a + 2, a + 1, a + 3})
             mesh.indices.push_back(static_cast<std::uint16_t>(i));
     }
 }
 
-void AddCap(MeshData& mesh, float radius, float y, float facing) {
+void AddCap(MeshData& mesh, float radius, float y, float facing, int segments = kSegments) {
     auto centre = static_cast<std::uint16_t>(mesh.vertices.size());
     Vec3 normal{0, facing, 0};
     mesh.vertices.push_back({Vec3(0, y, 0), normal});
-    for (int segment = 0; segment <= kSegments; ++segment) {
-        float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+    for (int segment = 0; segment <= segments; ++segment) {
+        float phi = 2 * std::numbers::pi_v<float> * static_cast<float>(segment) / static_cast<float>(segments);
         mesh.vertices.push_back({Vec3(std::cos(phi) * radius, y, std::sin(phi) * radius), normal});
     }
-    for (int segment = 0; segment < kSegments; ++segment)
+    for (int segment = 0; segment < segments; ++segment)
         for (int i : {0, segment + 1, segment + 2})
             mesh.indices.push_back(static_cast<std::uint16_t>(centre + i));
 }
@@ -110,6 +114,21 @@ MeshData BuildShapeMesh(Shape shape) {
         case Shape::Plane:
             AddFace(mesh, Vec3(0), Vec3(5, 0, 0), Vec3(0, 0, 5), Vec3(0, 1, 0));
             break;
+    }
+    OrientTriangles(mesh);
+    return mesh;
+}
+
+MeshData BuildCoarseShape(Shape shape) {
+    MeshData mesh;
+    if (shape == Shape::Sphere) {
+        AddSphereRows(mesh, 0.5f, 0, 0, kCoarseRings, kCoarseRings, kCoarseSegments);
+    } else if (shape == Shape::Cylinder) {
+        AddTube(mesh, 0.5f, -1, 1, kCoarseSegments);
+        AddCap(mesh, 0.5f, 1, 1, kCoarseSegments);
+        AddCap(mesh, 0.5f, -1, -1, kCoarseSegments);
+    } else {
+        return BuildShapeMesh(shape);
     }
     OrientTriangles(mesh);
     return mesh;

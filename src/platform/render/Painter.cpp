@@ -42,7 +42,8 @@ void Painter::Text(const Rect& rect, std::string_view text, int pixelSize, TextA
     Vec2 min;
     const TextTexture* texture = Place(rect, text, pixelSize, align, vertical, min);
     if (!texture) return;
-    batch_.Add(min, min + Vec2(texture->width, texture->height), color, texture->texture.Id());
+    batch_.Add(min, min + Vec2(texture->width, texture->height), color, texture->place.texture,
+               texture->place.At({0, 1}), texture->place.At({1, 0}));
 }
 
 void Painter::OutlinedText(const Rect& rect, std::string_view text, int pixelSize, TextAlign align,
@@ -59,9 +60,11 @@ void Painter::OutlinedText(const Rect& rect, std::string_view text, int pixelSiz
         // The border's lines are the text's lines grown on every side: centred on the text, they match.
         Vec2 borderSize(border->width, border->height);
         Vec2 borderMin = glm::round(min + (size - borderSize) * 0.5f - Vec2(0, dropPixels));
-        batch_.Add(borderMin, borderMin + borderSize, outlineColor, border->texture.Id());
+        batch_.Add(borderMin, borderMin + borderSize, outlineColor, border->place.texture,
+                   border->place.At({0, 1}), border->place.At({1, 0}));
     }
-    batch_.Add(min, min + size, color, texture->texture.Id());
+    batch_.Add(min, min + size, color, texture->place.texture, texture->place.At({0, 1}),
+               texture->place.At({1, 0}));
 }
 
 }  // namespace platform::render

@@ -30,6 +30,7 @@ Renderer::Renderer(Engine& engine, std::string productName)
       painter_(batch_, text_, images_),
       scene_(std::make_unique<SceneRenderer>(text_, images_, unlit_)),
       splash_(std::move(productName)) {
+    text_.UseAtlas(&unlit_.Atlas());
     area_ = LetterboxArea(drawableWidth_, drawableHeight_);
 }
 

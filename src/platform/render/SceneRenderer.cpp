@@ -14,6 +14,7 @@
 #include "platform/scene/ParticleEffect.h"
 #include "platform/scene/TextMesh.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "platform/render/Culling.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/ShadowProjection.h"
 #include "platform/render/SkyPass.h"
@@ -28,6 +29,9 @@ constexpr int kShadowMapSize = 1024;
 // away shadows are small on screen and fade out towards the square's edge.
 constexpr float kShadowHalfExtent = 18.0f;
 constexpr float kShadowFocusAhead = 12.0f;
+// Spheres and cylinders whose radius on screen is below this many pixels are drawn coarse: the coarse
+// shape's outline stays within a fifth of a pixel of the round one there.
+constexpr float kCoarseRadius = 6.0f;
 
 // Light is worked out per vertex, where it is cheap: the track is built of flat faces, on which it is
 // exact, and the runner's round shapes are finely divided. Per pixel remain the shadow and the fog,
@@ -49,11 +53,10 @@ uniform vec3 ambient;
 uniform vec3 cameraPosition;
 uniform vec3 cameraForward;
 uniform vec2 fogRange;  // start, 1 / (end - start)
-out vec3 vShaded;  // the colour where the sun does not reach
-out vec3 vSunlit;  // what the sun adds where it does
+// Three varyings rather than five: a software renderer sets up and interpolates each one per triangle.
+out vec4 vShadedFog;   // the colour where the sun does not reach; the fog's depth
+out vec4 vSunlitAlpha; // what the sun adds where it does; the alpha
 out vec3 vShadow;
-out float vFog;
-out float vAlpha;
 void main() {
     mat4 model = mat4(model0, model1, model2, model3);
     vec4 world = model * vec4(position, 1.0);
@@ -70,11 +73,11 @@ void main() {
     float specular = h4 * h4 * h4 * 0.2;  // h^12
     float edgeOn = 1.0 - max(dot(n, viewDir), 0.0);
     float rim = edgeOn * edgeOn * edgeOn * 0.12;
-    vShaded = color.rgb * hemisphere * 0.75 + vec3(rim);
-    vSunlit = color.rgb * (hemisphere * 0.25 + lightColor * diffuse) + lightColor * specular;
+    vShadedFog.rgb = color.rgb * hemisphere * 0.75 + vec3(rim);
+    vSunlitAlpha.rgb = color.rgb * (hemisphere * 0.25 + lightColor * diffuse) + lightColor * specular;
     // Depth along the view is affine across a face, so it interpolates exactly (the distance would not).
-    vFog = (dot(-toEye, cameraForward) - fogRange.x) * fogRange.y;
-    vAlpha = color.a;
+    vShadedFog.a = (dot(-toEye, cameraForward) - fogRange.x) * fogRange.y;
+    vSunlitAlpha.a = color.a;
     vShadow = (shadowMatrix * world).xyz;
     gl_Position = viewProjection * world;
 }
@@ -83,11 +86,9 @@ void main() {
 const char* kShapeFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vShaded;
-in vec3 vSunlit;
+in vec4 vShadedFog;
+in vec4 vSunlitAlpha;
 in vec3 vShadow;
-in float vFog;
-in float vAlpha;
 uniform vec3 fogColor;
 uniform float shadowStrength;
 uniform sampler2DShadow shadowMap;
@@ -98,12 +99,12 @@ void main() {
     float reach = shadowStrength * (1.0 - smoothstep(0.75, 1.0, max(edge.x, edge.y)));
     // One bilinear comparison (four texels): software renderers pay for every extra tap on every pixel.
     float lit = 1.0 - reach + reach * texture(shadowMap, vShadow);
-    vec3 color = vShaded + vSunlit * lit;
+    vec3 color = vShadedFog.rgb + vSunlitAlpha.rgb * lit;
     // A soft knee above 0.8 keeps sunlit white surfaces from burning out flat.
     vec3 over = max(color - 0.8, 0.0);
     color = min(color, 0.8) + over / (1.0 + over * 5.0);
-    float fog = clamp(vFog, 0.0, 1.0);
-    fragColor = vec4(mix(color, fogColor, fog * fog), vAlpha);
+    float fog = clamp(vShadedFog.a, 0.0, 1.0);
+    fragColor = vec4(mix(color, fogColor, fog * fog), vSunlitAlpha.a);
 }
 )";
 
@@ -123,6 +124,37 @@ const char* kDepthFragment = R"(#version 300 es
 precision mediump float;
 void main() {}
 )";
+
+// Each unit shape's mesh fits in this box about its origin (see Meshes.cpp).
+Vec3 HalfExtents(std::size_t kind) {
+    // The coarse sphere and cylinder have the full ones' sizes.
+    const std::size_t shape = kind == 5 ? static_cast<std::size_t>(Shape::Sphere)
+                              : kind == 6 ? static_cast<std::size_t>(Shape::Cylinder)
+                                          : kind;
+    switch (static_cast<Shape>(shape)) {
+        case Shape::Box:
+        case Shape::Sphere:
+            return Vec3(0.5f);
+        case Shape::Cylinder:
+        case Shape::Capsule:
+            return {0.5f, 1.0f, 0.5f};
+        case Shape::Plane:
+            return {5.0f, 0.0f, 5.0f};
+    }
+    return Vec3(5.0f);
+}
+
+// Leaves out the instances wholly outside a view: a software renderer would shade all their vertices
+// only to clip every triangle away.
+template <std::size_t N, typename Instance>
+void KeepInside(std::array<std::vector<Instance>, N>& lists, const Mat4& viewProjection) {
+    const Frustum frustum = FrustumOf(viewProjection);
+    for (std::size_t kind = 0; kind < N; ++kind) {
+        const Vec3 half = HalfExtents(kind);
+        std::erase_if(lists[kind],
+                      [&](const Instance& item) { return OutsideFrustum(frustum, item.model, Vec3(0), half); });
+    }
+}
 
 void SetMatrix(const Program& program, const char* name, const Mat4& matrix) {
     glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(matrix));
@@ -147,8 +179,7 @@ struct SceneRenderer::ShapeBatch {
     std::array<GlBuffer, kLists> instances;
     GLsizei indexCount = 0;
 
-    explicit ShapeBatch(Shape shape) {
-        MeshData mesh = BuildShapeMesh(shape);
+    explicit ShapeBatch(const MeshData& mesh) {
         indexCount = static_cast<GLsizei>(mesh.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, vertices.Id());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
@@ -203,17 +234,23 @@ Mat4 ViewMatrix(Vec3 position, Quat rotation) {
 }
 
 SceneRenderer::SceneRenderer(TextCache& text, ImageCache& images, const UnlitShader& unlit)
-    : text_(text),
-      images_(images),
-      unlit_(unlit),
-      shapeProgram_(kShapeVertex, kShapeFragment, "shapes"),
-      depthProgram_(kDepthVertex, kDepthFragment, "shadow depth") {
+    : text_(text), images_(images), unlit_(unlit) {}
+
+void SceneRenderer::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
+    shapeProgram_ = Program(kShapeVertex, kShapeFragment, "shapes");
+    depthProgram_ = Program(kDepthVertex, kDepthFragment, "shadow depth");
     for (Shape shape : {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Capsule, Shape::Plane})
-        batches_.push_back(std::make_unique<ShapeBatch>(shape));
+        batches_.push_back(std::make_unique<ShapeBatch>(BuildShapeMesh(shape)));
+    batches_.push_back(std::make_unique<ShapeBatch>(BuildCoarseShape(Shape::Sphere)));
+    batches_.push_back(std::make_unique<ShapeBatch>(BuildCoarseShape(Shape::Cylinder)));
 
     glBindTexture(GL_TEXTURE_2D, shadowTexture_.Id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits resolve 2 mm over the light's 140 m of depth, far finer than a texel (3.5 cm), in half the
+    // memory and clearing of 24.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -288,6 +325,7 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    Prepare();
     for (const auto& root : engine.Roots()) Collect(*root, Mat4(1), nullptr);
 
     Light* light = engine.FindObjectOfType<Light>();
@@ -313,6 +351,10 @@ void SceneRenderer::Draw(Engine& engine, Vec2 viewportSize) {
     shadowArea.mapSize = kShadowMapSize;
     Vec3 focus = cameraPosition + (cameraRotation * Vec3(0, 0, 1)) * kShadowFocusAhead;
     Mat4 lightViewProjection = ShadowViewProjection(lightDirection, focus, shadowArea);
+    KeepInside(opaque_, viewProjection);
+    KeepInside(transparent_, viewProjection);
+    KeepInside(shadowCasters_, lightViewProjection);
+    UseCoarseShapes(view, viewportSize.y * 0.5f / std::tan(glm::radians(camera->FieldOfView()) * 0.5f));
 
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -404,6 +446,21 @@ void SceneRenderer::DrawShadowMap(const Mat4& lightViewProjection) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void SceneRenderer::UseCoarseShapes(const Mat4& view, float pixelsPerUnitAtUnitDepth) {
+    for (auto [shape, coarseKind] : {std::pair{Shape::Sphere, kCoarseSphere}, std::pair{Shape::Cylinder, kCoarseCylinder}}) {
+        auto& coarse = opaque_[coarseKind];
+        std::erase_if(opaque_[static_cast<std::size_t>(shape)], [&](const Instance& item) {
+            const float depth = -Vec3(view * item.model[3]).z;  // OpenGL's eye looks along -z
+            // The round part's radius, and the whole shape's reach from its centre.
+            const float round = 0.5f * std::max(glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[2])));
+            const float reach = std::max(round, (shape == Shape::Sphere ? 0.5f : 1.0f) * glm::length(Vec3(item.model[1])));
+            if (depth <= reach || round * pixelsPerUnitAtUnitDepth >= kCoarseRadius * depth) return false;
+            coarse.push_back(item);
+            return true;
+        });
+    }
+}
+
 void SceneRenderer::DrawShapes(const Program& program, bool transparent) {
     program.Use();
     auto& lists = transparent ? transparent_ : opaque_;
@@ -434,8 +491,8 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
         Vec3 up = Vec3(item.model * Vec4(0, 1, 0, 0));
         Vec3 origin = Vec3(item.model * Vec4(0, 0, 0, 1)) + right * shift;
         // Images are stored top row first: v = 0 is the top.
-        quad(texture->texture.Id(), origin, right * width * 0.5f, up * height * 0.5f, item.text->GetColor(),
-             {0, 0}, {1, 1});
+        quad(texture->place.texture, origin, right * width * 0.5f, up * height * 0.5f, item.text->GetColor(),
+             texture->place.uv0, texture->place.uv1);
     }
 
     for (const SpriteItem& item : sprites_) {
@@ -447,9 +504,9 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
         if (color.a <= 0.001f) continue;
         const ImageTexture* image = sprite.Sprite().empty() ? nullptr : images_.Get(sprite.Sprite());
         // A missing picture leaves a plain quad of the tint, which shows the mistake without hiding the spot.
-        GLuint texture = image ? image->texture.Id() : unlit_.Disc();
-        Vec2 uv0 = image ? Vec2(0, 0) : UnlitShader::kSolidUv;
-        Vec2 uv1 = image ? Vec2(1, 1) : UnlitShader::kSolidUv;
+        GLuint texture = image ? image->texture.Id() : unlit_.Disc().texture;
+        Vec2 uv0 = image ? Vec2(0, 0) : unlit_.SolidUv();
+        Vec2 uv1 = image ? Vec2(1, 1) : unlit_.SolidUv();
         Vec3 origin = Vec3(item.model * Vec4(0, 0, 0, 1));
         Vec3 halfRight = Vec3(item.model * Vec4(0.5f, 0, 0, 0));
         Vec3 halfUp = Vec3(item.model * Vec4(0, 0.5f, 0, 0));
@@ -458,6 +515,7 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
 
     Vec3 right = Vec3(cameraWorld * Vec4(1, 0, 0, 0));
     Vec3 up = Vec3(cameraWorld * Vec4(0, 1, 0, 0));
+    const TexturePlace& disc = unlit_.Disc();
     for (const ParticleEffect* effect : particles_) {
         float half = effect->Size() * 0.5f;
         Color startColor = effect->StartColor();
@@ -468,7 +526,7 @@ void SceneRenderer::DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorl
             Color color = startColor;
             color.a *= life;
             float size = half * (0.5f + 0.5f * life);
-            quad(unlit_.Disc(), particle.position, right * size, up * size, color, {0, 0}, {1, 1});
+            quad(disc.texture, particle.position, right * size, up * size, color, disc.uv0, disc.uv1);
         }
     }
     if (unlit3d_.Empty()) return;

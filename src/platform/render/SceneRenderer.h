@@ -55,6 +55,9 @@ private:
     };
     struct ShapeBatch;
 
+    // Compiles the programs and makes the meshes and the shadow map when the first scene with a camera
+    // is drawn, so the splash, drawn before the scene loads, waits for none of it.
+    void Prepare();
     void Collect(GameObject& object, const Mat4& parentWorld, const PoseContext* pose);
     // Whether the shadow map already holds these casters seen by this light: a scene where nothing that
     // casts a shadow moves (the title screen) keeps its map, which saves a software renderer the wait
@@ -62,6 +65,8 @@ private:
     bool ShadowMapCurrent(const Mat4& lightViewProjection) const;
     void DrawShadowMap(const Mat4& lightViewProjection);
     void DrawShapes(const Program& program, bool transparent);
+    // Moves the opaque spheres and cylinders drawn smaller than a few pixels to the coarse ones' lists.
+    void UseCoarseShapes(const Mat4& view, float pixelsPerUnitAtUnitDepth);
     void DrawUnlit(const Mat4& viewProjection, const Mat4& cameraWorld);
 
     TextCache& text_;
@@ -70,11 +75,15 @@ private:
     Materials materials_;
     Program shapeProgram_;
     Program depthProgram_;
-    std::vector<std::unique_ptr<ShapeBatch>> batches_;  // one per Shape
-    std::array<std::vector<Instance>, 5> opaque_;
-    std::array<std::vector<Instance>, 5> transparent_;
-    std::array<std::vector<Instance>, 5> shadowCasters_;
-    std::array<std::vector<Instance>, 5> renderedCasters_;  // what the shadow map holds
+    // One per Shape, and last the coarse sphere and cylinder for those a few pixels across.
+    static constexpr std::size_t kKinds = 7;
+    static constexpr std::size_t kCoarseSphere = 5;
+    static constexpr std::size_t kCoarseCylinder = 6;
+    std::vector<std::unique_ptr<ShapeBatch>> batches_;
+    std::array<std::vector<Instance>, kKinds> opaque_;
+    std::array<std::vector<Instance>, kKinds> transparent_;
+    std::array<std::vector<Instance>, kKinds> shadowCasters_;
+    std::array<std::vector<Instance>, kKinds> renderedCasters_;  // what the shadow map holds
     Mat4 renderedLightViewProjection_{1};
     bool shadowMapValid_ = false;
     std::vector<TextItem> texts_;
@@ -86,6 +95,7 @@ private:
     GLuint shadowFramebuffer_ = 0;
     GlTexture shadowTexture_;
     std::size_t shapesDrawn_ = 0;
+    bool prepared_ = false;
 };
 
 // The view matrix of a camera at a world pose, from the game's left-handed axes to OpenGL's.

@@ -60,7 +60,7 @@ void SkyPass::Draw(const UnlitShader& shader, const Mat4& inverseViewProjection,
     auto vertex = [&](Vec2 ndc) {
         Vec4 far = inverseViewProjection * Vec4(ndc, 1, 1);
         Vec3 direction = Vec3(far) / far.w - cameraPosition;
-        return TriangleBatch::Vertex{{ndc, 1.0f}, UnlitShader::kSolidUv, SkyColor(direction, top, horizon)};
+        return TriangleBatch::Vertex{{ndc, 1.0f}, shader.SolidUv(), SkyColor(direction, top, horizon)};
     };
     triangles_.Begin();
     for (int band = 0; band < kBands; ++band) {
@@ -69,7 +69,7 @@ void SkyPass::Draw(const UnlitShader& shader, const Mat4& inverseViewProjection,
         float y0 = low + (high - low) * t0 * t0, y1 = low + (high - low) * t1 * t1;
         std::vector<Vec2> piece = ClipPolygon(ClipPolygon(sky, 0, 1, -y0), 0, -1, y1);
         for (std::size_t i = 1; i + 1 < piece.size(); ++i)
-            triangles_.Triangle(shader.Disc(), vertex(piece[0]), vertex(piece[i]), vertex(piece[i + 1]));
+            triangles_.Triangle(shader.Disc().texture, vertex(piece[0]), vertex(piece[i]), vertex(piece[i + 1]));
     }
     // Only where no shape stands: the depth there is still the cleared far value.
     glEnable(GL_DEPTH_TEST);

@@ -16,8 +16,8 @@ void SpriteBatch::Begin(Vec2 viewportSize) {
 void SpriteBatch::Add(Vec2 min, Vec2 max, const Color& color, GLuint texture, Vec2 uv0, Vec2 uv1) {
     if (color.a <= 0.001f || max.x <= min.x || max.y <= min.y) return;
     if (!texture) {
-        texture = shader_.Disc();
-        uv0 = uv1 = UnlitShader::kSolidUv;
+        texture = shader_.Disc().texture;
+        uv0 = uv1 = shader_.SolidUv();
     }
     auto corner = [&](float x, float y, float u, float v) {
         return TriangleBatch::Vertex{{x, y, 0}, {u, v}, color};
@@ -41,11 +41,11 @@ void SpriteBatch::AddRounded(Vec2 min, Vec2 max, float radius, const Color& colo
     const float xs[4] = {min.x, min.x + r, max.x - r, max.x};
     const float ys[4] = {min.y, min.y + r, max.y - r, max.y};
     const float uvs[4] = {0.0f, 0.5f, 0.5f, 1.0f};
-    GLuint texture = shader_.Corner(corner);
+    const TexturePlace disc = shader_.Corner(corner);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            Add({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, color, texture, {uvs[column], uvs[row]},
-                {uvs[column + 1], uvs[row + 1]});
+            Add({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, color, disc.texture,
+                disc.At({uvs[column], uvs[row]}), disc.At({uvs[column + 1], uvs[row + 1]}));
 }
 
 void SpriteBatch::End() {

@@ -59,6 +59,8 @@ TextCache::TextCache(FontChainSettings fonts) {
 }
 
 TextCache::~TextCache() {
+    if (atlas_)
+        for (const auto& [key, entry] : entries_) atlas_->Release(entry.slot);
     entries_.clear();
     if (fonts_) {
         fonts_.reset();
@@ -270,7 +272,14 @@ const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrap
     entry.pixelSize = layout.pixelSize;
     entry.lines = static_cast<int>(layout.lines.size());
     entry.lastUsed = frame_;
-    glBindTexture(GL_TEXTURE_2D, entry.texture.Id());
+    if (auto slot = atlas_ ? atlas_->Put(pixels.data(), width, height) : std::nullopt) {
+        entry.slot = *slot;
+        entry.place = slot->place;
+        return &entry;
+    }
+    entry.own = std::make_unique<GlTexture>();
+    entry.place = {entry.own->Id(), {0, 0}, {1, 1}};
+    glBindTexture(GL_TEXTURE_2D, entry.own->Id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -286,7 +295,11 @@ const TextTexture* TextCache::Get(std::string_view text, int pixelSize, int wrap
 void TextCache::EndFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    std::erase_if(entries_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
+    std::erase_if(entries_, [&](const auto& entry) {
+        if (frame_ - entry.second.lastUsed <= kKeepFrames) return false;
+        if (atlas_) atlas_->Release(entry.second.slot);
+        return true;
+    });
 }
 
 }  // namespace platform::render

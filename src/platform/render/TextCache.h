@@ -11,6 +11,7 @@
 #include "platform/render/FontChain.h"
 #include "platform/render/Gl.h"
 #include "platform/render/LineBreaks.h"
+#include "platform/render/TextureAtlas.h"
 
 namespace platform::render {
 
@@ -18,7 +19,9 @@ enum class TextAlign { Left, Center, Right };
 
 // A line (or wrapped block) of text drawn white into a texture; tinted when drawn.
 struct TextTexture {
-    GlTexture texture;
+    TexturePlace place;
+    AtlasSlot slot;                     // its place in the atlas, if it has one
+    std::unique_ptr<GlTexture> own;     // else a texture of its own
     int width = 0;
     int height = 0;
     int pixelSize = 0;  // the size it was drawn at, smaller than asked when it had to shrink to fit
@@ -53,6 +56,8 @@ public:
     // Drops textures not used for a while, so changing labels do not pile up.
     void EndFrame();
     std::size_t Size() const { return entries_.size(); }
+    // Texts drawn from now on go to this atlas where they fit (it must outlive the cache).
+    void UseAtlas(TextureAtlas* atlas) { atlas_ = atlas; }
     FontChain& Fonts() { return *fonts_; }
 
 private:
@@ -63,6 +68,7 @@ private:
     using Key = std::tuple<std::string, int, int, int, int, int>;
     std::map<Key, TextTexture, std::less<>> entries_;
     std::unique_ptr<FontChain> fonts_;
+    TextureAtlas* atlas_ = nullptr;
     LineBreaks breaks_;
     std::uint64_t frame_ = 0;
     bool ready_ = false;

@@ -8,7 +8,7 @@
 namespace platform::render {
 namespace {
 
-constexpr int kDiscSize = 62;  // not a power of two, like text: one compiled shader variant serves both
+constexpr int kDiscSize = 62;
 
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 position;
@@ -54,13 +54,13 @@ std::vector<unsigned char> DiscCoverage(int size) {
     return coverage;
 }
 
-namespace {
-
-void UploadDisc(GLuint texture, int size) {
+TexturePlace UnlitShader::PlaceDisc(int size) {
     std::vector<unsigned char> coverage = DiscCoverage(size);
     std::vector<unsigned char> rgba(coverage.size() * 4, 255);
     for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-    glBindTexture(GL_TEXTURE_2D, texture);
+    if (auto slot = atlas_.Put(rgba.data(), size, size)) return slot->place;
+    auto& texture = ownTextures_.emplace_back(std::make_unique<GlTexture>());
+    glBindTexture(GL_TEXTURE_2D, texture->Id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -68,21 +68,16 @@ void UploadDisc(GLuint texture, int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return {texture->Id(), {0, 0}, {1, 1}};
 }
 
-}  // namespace
+UnlitShader::UnlitShader() : program_(kVertex, kFragment, "unlit"), disc_(PlaceDisc(kDiscSize)) {}
 
-UnlitShader::UnlitShader() : program_(kVertex, kFragment, "unlit") {
-    UploadDisc(disc_.Id(), kDiscSize);
-}
-
-GLuint UnlitShader::Corner(int radius) {
+TexturePlace UnlitShader::Corner(int radius) {
     radius = std::clamp(radius, 1, kLargestCorner);
     auto found = corners_.find(radius);
-    if (found != corners_.end()) return found->second.Id();
-    GLuint texture = corners_[radius].Id();
-    UploadDisc(texture, radius * 2);
-    return texture;
+    if (found != corners_.end()) return found->second;
+    return corners_[radius] = PlaceDisc(radius * 2);
 }
 
 void UnlitShader::Use(const Mat4& toClip) const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Gl.h"
+#include "platform/render/TextureAtlas.h"
 
 namespace platform::render {
 
@@ -14,25 +16,33 @@ namespace platform::render {
 // textures are all sampled nearest (also the cheapest per pixel there).
 //
 // Its textures are white discs with a soft rim: their quarters make rounded corners and round
-// particles, and their centre (kSolidUv) is plain white for flat fills.
+// particles, and their centre (SolidUv) is plain white for flat fills. They share the atlas with the
+// interface's texts.
 class UnlitShader {
 public:
-    static constexpr Vec2 kSolidUv{0.5f, 0.5f};
     static constexpr int kLargestCorner = 128;  // pixels
 
     UnlitShader();
     // Makes the program current with a matrix from the vertices' space to clip space, texture unit 0.
     void Use(const Mat4& toClip) const;
     // The disc for flat fills and particles.
-    GLuint Disc() const { return disc_.Id(); }
+    const TexturePlace& Disc() const { return disc_; }
+    // A plain white texel, the disc's centre.
+    Vec2 SolidUv() const { return disc_.At({0.5f, 0.5f}); }
     // A disc two radii across, for corners drawn at exactly that radius on whole pixels: sampled one
     // texel to a pixel, their soft rim stays exact without filtering. Radii are clamped to 1..128.
-    GLuint Corner(int radius);
+    TexturePlace Corner(int radius);
+    TextureAtlas& Atlas() { return atlas_; }
 
 private:
+    TexturePlace PlaceDisc(int size);
+
     Program program_;
-    GlTexture disc_;
-    std::map<int, GlTexture> corners_;
+    TextureAtlas atlas_;
+    // Discs that found no room in the atlas.
+    std::vector<std::unique_ptr<GlTexture>> ownTextures_;
+    TexturePlace disc_;
+    std::map<int, TexturePlace> corners_;
 };
 
 // The coverage of a disc filling a size x size square, row by row (0 outside, 255 inside).
