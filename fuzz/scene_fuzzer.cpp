@@ -22,6 +22,12 @@
 namespace {
 
 constexpr int kFrames = 3;
+// Past the object limit a scene is refused while it is read. Below it, a scene of many objects runs the
+// same code as a small one, only for longer (about 40 microseconds an object under the sanitizers), and
+// the coverage counters that grow with the object count pull the corpus towards ever larger scenes; so a
+// scene larger than the first stage (630 objects) is read and checked but not built. Every template the
+// stages place comes in the seeds on its own (fuzz/seeds/scene).
+constexpr std::size_t kBuiltObjects = 700;
 
 }  // namespace
 
@@ -51,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto document = platform::Resources::ParseJson("Scenes/Fuzz", std::string(text));
     if (!document) return 0;
     const auto parsed = platform::Template::Parse("Scenes/Fuzz", *document);
-    if (!parsed) return 0;
+    if (!parsed || parsed->objectCount > kBuiltObjects) return 0;
 
     platform::PhysicsWorld physics;
     platform::TweenSystem tweens;

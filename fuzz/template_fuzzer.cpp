@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::RegisterPhysicsComponents(registry);
     platform::RegisterUiComponents(registry);
     std::filesystem::create_directories(Root() / "Fuzz");
+    for (const char* name : kFiles) std::ofstream(Root() / "Fuzz" / (std::string(name) + ".json"), std::ios::trunc);
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(Root(), ignored);
@@ -58,11 +60,16 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (const char* name : kFiles) {
+    // Most mutations change one file; the others keep what the last input wrote.
+    static std::string written[std::size(kFiles)];
+    for (std::size_t file = 0; file < std::size(kFiles); ++file) {
         const std::size_t cut = text.find("\n%%\n");
         const std::string_view part = text.substr(0, cut);
-        std::ofstream(Root() / "Fuzz" / (std::string(name) + ".json"), std::ios::binary | std::ios::trunc)
-            .write(part.data(), static_cast<std::streamsize>(part.size()));
+        if (part != written[file]) {
+            std::ofstream(Root() / "Fuzz" / (std::string(kFiles[file]) + ".json"), std::ios::binary | std::ios::trunc)
+                .write(part.data(), static_cast<std::streamsize>(part.size()));
+            written[file] = part;
+        }
         text = cut == std::string_view::npos ? std::string_view() : text.substr(cut + 4);
     }
     platform::Resources::ClearCache();

@@ -39,7 +39,7 @@ seeds() {
     csv_reader_fuzzer|parameter_table_fuzzer) echo "$root/assets/MasterData" ;;
     localize_fuzzer) one_file "$1" "$root/assets/Localize.tsv" ;;
     template_fuzzer) echo "$root/assets/Prefabs $root/assets/Stage $root/fuzz/seeds/template" ;;
-    scene_fuzzer) echo "$root/assets/Scenes $root/assets/Stage" ;;
+    scene_fuzzer) echo "$root/assets/Scenes $root/assets/Stage $root/fuzz/seeds/scene" ;;
     prefs_entry_fuzzer) echo "$root/fuzz/seeds/prefs_entry" ;;
     settings_fuzzer) one_file "$1" "$root/assets/settings.json" ;;
     script_fuzzer) echo "$root/tests/data/scripts" ;;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <new>
+#include <vector>
 
 #include "platform/core/MemoryPoisoning.h"
 
@@ -20,11 +21,16 @@ struct Pool {
     std::array<FreePiece*, kAllClasses> freePieces{};
     std::byte* block = nullptr;
     std::size_t blockUsed = ObjectMemory::kBlockBytes;
+    // Every block and large piece from its start, so a leak checker sees them held: it follows no link
+    // kept inside a closed free piece.
+    std::vector<std::byte*> blocks;
+    std::vector<void*> largePieces;
 
     void* Cut(std::size_t bytes) {
         if (blockUsed + bytes > ObjectMemory::kBlockBytes) {
             // Blocks are never handed back: the objects cut from them may live until the process ends.
             block = static_cast<std::byte*>(::operator new(ObjectMemory::kBlockBytes));
+            blocks.push_back(block);
             PoisonMemory(block, ObjectMemory::kBlockBytes);
             blockUsed = 0;
         }
@@ -65,7 +71,7 @@ void* ObjectMemory::Take(std::size_t size) {
         return piece;
     }
     // A large piece is too big to cut from a block without wasting most of its end.
-    if (index >= kClassCount) return ::operator new(BytesOf(index));
+    if (index >= kClassCount) return pool.largePieces.emplace_back(::operator new(BytesOf(index)));
     return pool.Cut(BytesOf(index));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #endif
 #ifdef OBJECT_MEMORY_TEST_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 using platform::GameObject;
@@ -80,4 +82,21 @@ TEST(ObjectMemory, AListOnTheAllocatorGivesItsRoomBackToItsClass) {
     void* next = ObjectMemory::Take(5 * sizeof(int));
     EXPECT_EQ(next, room) << "the next piece of that size is the list's";
     ObjectMemory::Give(next, 5 * sizeof(int));
+}
+
+TEST(ObjectMemory, BlocksTheObjectsWereCutFromStayHeldWhenTheyAreGivenBack) {
+    // Pieces cut from blocks (enough to need several) and large pieces taken from the heap one by one,
+    // all given back: the pool still holds every one of them.
+    for (const std::size_t size : {std::size_t{96}, std::size_t{3000}}) {
+        std::vector<void*> pieces;
+        for (std::size_t i = 0; i < std::max<std::size_t>(3 * ObjectMemory::kBlockBytes / size, 40); ++i)
+            pieces.push_back(ObjectMemory::Take(size));
+        for (void* piece : pieces) ObjectMemory::Give(piece, size);
+        EXPECT_GE(ObjectMemory::FreeCount(size), pieces.size()) << size << " bytes";
+    }
+#ifdef OBJECT_MEMORY_TEST_ASAN
+    // Run with leak detection on (its own test in the sanitizer build): memory known only through the
+    // links inside closed free pieces is reported as leaked, which stops a fuzz run.
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
