@@ -305,21 +305,41 @@ private:
     std::unordered_map<const btCollisionObject*, std::uint32_t> live_;
 };
 
+// A Bullet world of a replay's own, set up as the seam sets up its own.
+struct ReplayWorld {
+    // Every pair held is worked out, as in the game, where a body's trigger and a floor both sleep to
+    // Bullet (Bullet's own test skips a pair of two sleeping objects).
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
+    };
+
+    ReplayWorld() {
+        world->setGravity(btVector3(0, platform::PhysicsWorld::kGravity, 0));
+        world->setForceUpdateAllAabbs(false);
+    }
+
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo pools;
+        pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+        pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return pools;
+    }
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration =
+        std::make_unique<btDefaultCollisionConfiguration>(Pools());
+    std::unique_ptr<Dispatcher> dispatcher = std::make_unique<Dispatcher>(configuration.get());
+    std::unique_ptr<btDbvtBroadphase> broadphase = std::make_unique<btDbvtBroadphase>();
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver =
+        std::make_unique<btSequentialImpulseConstraintSolver>();
+    std::unique_ptr<btDiscreteDynamicsWorld> world = std::make_unique<btDiscreteDynamicsWorld>(
+        dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+};
+
 // The recorded simulation stepped in a Bullet world of its own, set up as the seam sets up its own.
 class Replay {
 public:
     explicit Replay(const Recording& recording) : recording_(recording) {
-        btDefaultCollisionConstructionInfo pools;
-        pools.m_defaultMaxPersistentManifoldPoolSize = 256;
-        pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
-        configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-        dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
-        broadphase_ = std::make_unique<btDbvtBroadphase>();
-        solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-        world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                           solver_.get(), configuration_.get());
-        world_->setGravity(btVector3(0, platform::PhysicsWorld::kGravity, 0));
-        world_->setForceUpdateAllAabbs(false);
         world_->getPairCache()->setOverlapFilterCallback(&filter_);
         made_.resize(recording.recipes.size());
     }
@@ -367,13 +387,6 @@ private:
         const Recording& recording;
         std::size_t step = 0;
     };
-    // Every pair held is worked out, as in the game, where a body's trigger and a floor both sleep to
-    // Bullet (Bullet's own test skips a pair of two sleeping objects).
-    struct Dispatcher : btCollisionDispatcher {
-        using btCollisionDispatcher::btCollisionDispatcher;
-        bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
-    };
-
     struct Made {
         std::vector<std::unique_ptr<btBoxShape>> boxes;
         std::unique_ptr<btCompoundShape> compound;
@@ -447,11 +460,8 @@ private:
 
     const Recording& recording_;
     Filter filter_{recording_};
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<Dispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    ReplayWorld bullet_;
+    btDiscreteDynamicsWorld* world_ = bullet_.world.get();
     std::vector<Made> made_;
     std::vector<std::uint32_t> live_;
     std::uint64_t generation_ = 0;
@@ -708,17 +718,6 @@ private:
 class LeanReplay {
 public:
     explicit LeanReplay(const LeanRecording& recording) : recording_(recording) {
-        btDefaultCollisionConstructionInfo pools;
-        pools.m_defaultMaxPersistentManifoldPoolSize = 256;
-        pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
-        configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-        dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
-        broadphase_ = std::make_unique<btDbvtBroadphase>();
-        solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-        world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                           solver_.get(), configuration_.get());
-        world_->setGravity(btVector3(0, platform::PhysicsWorld::kGravity, 0));
-        world_->setForceUpdateAllAabbs(false);
         made_.resize(recording.recipes.size());
     }
     ~LeanReplay() {
@@ -759,13 +758,6 @@ public:
     }
 
 private:
-    // Every pair held is worked out, as in the game, where a body's trigger and a floor both sleep to
-    // Bullet (Bullet's own test skips a pair of two sleeping objects).
-    struct Dispatcher : btCollisionDispatcher {
-        using btCollisionDispatcher::btCollisionDispatcher;
-        bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
-    };
-
     struct Made {
         std::vector<std::unique_ptr<btBoxShape>> boxes;
         std::unique_ptr<btCompoundShape> compound;
@@ -833,11 +825,8 @@ private:
     }
 
     const LeanRecording& recording_;
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<Dispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    ReplayWorld bullet_;
+    btDiscreteDynamicsWorld* world_ = bullet_.world.get();
     std::vector<Made> made_;
 };
 
