@@ -174,15 +174,20 @@ TEST_F(Controls, F11AsksForFullScreenAndClosingTheWindowQuits) {
     EXPECT_EQ(controls_.Handle(quit, engine_, kGeometry, 0), WindowControls::Outcome::Quit);
 }
 
-// The real game: a key press on the title screen starts the run, as a tap does, and the arrow keys
-// then turn the runner's arms.
-TEST(KeysInTheGame, SpaceStartsTheRunAndTheArrowsTurnTheArms) {
-    const TempDir scratch;
-    std::filesystem::path data = scratch.path() / "diskrider_keys_in_the_game";
+// The headless game on the real content, saving in `data`.
+AppOptions HeadlessGame(const std::filesystem::path& data) {
     AppOptions options;
     options.headless = true;
     options.assets = DISKRIDER_ASSET_DIR;
     options.dataDir = data;
+    return options;
+}
+
+// The real game: a key press on the title screen starts the run, as a tap does, and the arrow keys
+// then turn the runner's arms.
+TEST(KeysInTheGame, SpaceStartsTheRunAndTheArrowsTurnTheArms) {
+    const TempDir scratch;
+    const AppOptions options = HeadlessGame(scratch.path() / "diskrider_keys_in_the_game");
     std::vector<platform::Json> events;
     platform::EventLog::SetSink(
         [&](const std::string& line) { events.push_back(platform::Json::parse(line)); });
@@ -234,18 +239,13 @@ TEST(KeysInTheGame, SpaceStartsTheRunAndTheArrowsTurnTheArms) {
         EXPECT_LT(angles().back(), up.back()) << "the Down arrow did not turn the arms back down";
     }
     platform::EventLog::SetSink(nullptr);
-    std::filesystem::remove_all(data);
 }
 
 // The real game through the window's keys: on the result dialog Enter pays the plain collect and the
 // video button is never pressed; Escape before it pauses and presses nothing.
 TEST(KeysInTheGame, EnterOnTheResultPaysThePlainCollectAndShowsNoAdvert) {
     const TempDir scratch;
-    std::filesystem::path data = scratch.path() / "diskrider_keys_on_the_result";
-    AppOptions options;
-    options.headless = true;
-    options.assets = DISKRIDER_ASSET_DIR;
-    options.dataDir = data;
+    const AppOptions options = HeadlessGame(scratch.path() / "diskrider_keys_on_the_result");
     std::vector<platform::Json> events;
     platform::EventLog::SetSink(
         [&](const std::string& line) { events.push_back(platform::Json::parse(line)); });
@@ -288,7 +288,6 @@ TEST(KeysInTheGame, EnterOnTheResultPaysThePlainCollectAndShowsNoAdvert) {
         EXPECT_EQ(count("video_grant"), 0);
     }
     platform::EventLog::SetSink(nullptr);
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace
